@@ -1,0 +1,145 @@
+// Frame-cost benchmark: the program's own tick and frame (idle, then display,
+// swap included) against a frame that only clears and swaps, the floor of
+// this display path. The two are timed in alternation so that a machine
+// whose speed drifts slows both alike. Prints a Markdown table.
+
+#include <GL/freeglut.h>  // glutMainLoopEvent, to show the window without entering the loop
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "camera.h"
+#include "scene.h"
+#include "viewer.h"
+
+namespace {
+
+constexpr int warmUpFrames = 300;
+constexpr int defaultMeasuredFrames = 3000;  // of each kind; a first argument may give another count
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since this process was started, from the kernel's record of its
+// start (in clock ticks since boot, so to within one tick).
+double secondsSinceProcessStart()
+{
+  std::ifstream stat("/proc/self/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The command name may hold spaces; the fields after it do not.
+  std::size_t position = line.rfind(')') + 2;
+  for (int field = 3; field < 22; ++field)
+    position = line.find(' ', position) + 1;
+  const double startTicks = std::stod(line.substr(position, line.find(' ', position) - position));
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return now.tv_sec + now.tv_nsec * 1e-9 - startTicks / double(sysconf(_SC_CLK_TCK));
+}
+
+bool shown;
+
+void reshapeAndRemember(int width, int height)
+{
+  reshape(width, height);
+  shown = true;
+}
+
+void drawNothing() {}
+
+void programFrame()
+{
+  idle();
+  display();
+}
+
+void clearOnlyFrame()
+{
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glutSwapBuffers();
+}
+
+double secondsFor(void (*frame)())
+{
+  const auto start = Clock::now();
+  frame();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Spread {
+  double median, low, high;  // low and high: the 10th and 90th percentiles
+};
+
+Spread spreadOf(std::vector<double> samples)
+{
+  std::sort(samples.begin(), samples.end());
+  const auto at = [&](double fraction) { return samples[std::size_t(fraction * (samples.size() - 1))]; };
+  return {at(0.5), at(0.1), at(0.9)};
+}
+
+void printRow(const char* what, const Spread& spread)
+{
+  std::printf("| %s | %.3f | %.3f – %.3f | %.0f |\n", what, spread.median * 1e3, spread.low * 1e3,
+              spread.high * 1e3, 1 / spread.median);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+  glutInit(&argc, argv);
+  const int measuredFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultMeasuredFrames;
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  glutInitWindowSize(600, 600);
+  glutCreateWindow("Snapshot of my Scene");
+  glutReshapeFunc(reshapeAndRemember);
+  glutDisplayFunc(drawNothing);
+  glClearColor(0, 0, 0, 1);
+  initCamera();
+  quadric = gluNewQuadric();
+  while (!shown) {
+    glutMainLoopEvent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  display();
+  const double startUpSeconds = secondsSinceProcessStart();
+
+  for (int frame = 0; frame < warmUpFrames; ++frame) {
+    programFrame();
+    clearOnlyFrame();
+  }
+  std::vector<double> program, clearOnly;
+  program.reserve(measuredFrames);
+  clearOnly.reserve(measuredFrames);
+  for (int frame = 0; frame < measuredFrames; ++frame) {
+    program.push_back(secondsFor(programFrame));
+    clearOnly.push_back(secondsFor(clearOnlyFrame));
+  }
+
+  const Spread programSpread = spreadOf(program);
+  const Spread clearSpread = spreadOf(clearOnly);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+
+  std::printf("| frame, %d of each, alternating | median ms | 10th – 90th percentile ms | frames/s |\n",
+              measuredFrames);
+  std::printf("|---|---|---|---|\n");
+  printRow("tick and frame of the viewer", programSpread);
+  printRow("clear and swap only", clearSpread);
+  std::printf("\n");
+  std::printf("| measure | value |\n|---|---|\n");
+  std::printf("| frame / clear-only, medians | %.1f |\n", programSpread.median / clearSpread.median);
+  std::printf("| process start to first swapped frame | %.0f ms |\n", startUpSeconds * 1e3);
+  std::printf("| peak resident memory | %.1f MiB |\n", usage.ru_maxrss / 1024.0);
+  std::printf("| orbit speed at the median frame rate | %.0f degrees/s |\n", 0.5 / programSpread.median);
+  return 0;
+}
