@@ -5,7 +5,7 @@
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev)
-display_packages=(xvfb xauth xdotool imagemagick)
+display_packages=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 test_packages=(libgtest-dev libx11-dev "${display_packages[@]}")
 
 say() { printf '%s\n' "$*" >&2; }
@@ -45,15 +45,18 @@ need_packages() {
   rm -f "$log"
 }
 
-# Configures DIR once with the given options and builds it; a second run only
-# rebuilds what changed.
+# Configures and builds DIR with the given options; a second run only
+# rebuilds what changed. What the tools say is shown only when they fail.
 build_in() {
   local dir=$1
   shift
-  cmake -S "$project_root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null ||
-    die "Configuring $dir failed"
-  cmake --build "$dir" --parallel "$(nproc)" -- --no-print-directory >/dev/null ||
-    die "Building $dir failed; run 'cmake --build $dir' to see why"
+  mkdir -p "$dir"
+  local log="$dir/last-build.log"
+  if ! { cmake -S "$project_root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" &&
+    cmake --build "$dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    die "Building in $dir failed; the whole story is in $log"
+  fi
 }
 
 # The viewer alone, in build/; a tree the tests configured keeps its tests.
