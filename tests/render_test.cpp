@@ -6,10 +6,13 @@
 
 #include <GL/freeglut.h>  // glutMainLoopEvent, to show windows without entering the loop
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
