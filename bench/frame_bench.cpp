@@ -3,8 +3,6 @@
 // this display path. The two are timed in alternation so that a machine
 // whose speed drifts slows both alike. Prints a Markdown table.
 
-#include <GL/freeglut.h>  // glutMainLoopEvent, to show the window without entering the loop
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,12 +13,12 @@
 #include <ctime>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "camera.h"
+#include "glut_include.h"
 #include "scene.h"
-#include "viewer.h"
+#include "window_harness.h"
 
 namespace {
 
@@ -45,16 +43,6 @@ double secondsSinceProcessStart()
   clock_gettime(CLOCK_BOOTTIME, &now);
   return now.tv_sec + now.tv_nsec * 1e-9 - startTicks / double(sysconf(_SC_CLK_TCK));
 }
-
-bool shown;
-
-void reshapeAndRemember(int width, int height)
-{
-  reshape(width, height);
-  shown = true;
-}
-
-void drawNothing() {}
 
 void programFrame()
 {
@@ -96,19 +84,11 @@ void printRow(const char* what, const Spread& spread)
 
 int main(int argc, char* argv[])
 {
-  glutInit(&argc, argv);
   const int measuredFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultMeasuredFrames;
-  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-  glutInitWindowSize(600, 600);
-  glutCreateWindow("Snapshot of my Scene");
-  glutReshapeFunc(reshapeAndRemember);
-  glutDisplayFunc(drawNothing);
-  glClearColor(0, 0, 0, 1);
-  initCamera();
-  quadric = gluNewQuadric();
-  while (!shown) {
-    glutMainLoopEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  startHarness();
+  if (!useWindow(600, 600)) {
+    std::fprintf(stderr, "the window never showed\n");
+    return 1;
   }
   display();
   const double startUpSeconds = secondsSinceProcessStart();

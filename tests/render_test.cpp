@@ -4,21 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/freeglut.h>  // glutMainLoopEvent, to show windows without entering the loop
-
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "camera.h"
+#include "glut_include.h"
 #include "scene.h"
-#include "viewer.h"
+#include "window_harness.h"
 
 namespace {
 
@@ -111,65 +108,20 @@ private:
   std::vector<std::uint8_t> bytes_;
 };
 
-int shownWidth, shownHeight;
-
-void reshapeAndRemember(int width, int height)
-{
-  reshape(width, height);
-  shownWidth = width;
-  shownHeight = height;
-}
-
-void drawNothing() {}
-
 // One window per size, opened once and kept, the way the program opens its own.
 class RenderTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    int argc = 1;
-    char program[] = "render-tests";
-    char* argv[] = {program, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-  }
-
-  // Makes a window of this size current, opening it on first use.
-  static void useWindow(int width, int height)
-  {
-    static std::vector<std::array<int, 3>> windows;
-    for (const auto& [w, h, id] : windows)
-      if (w == width && h == height) {
-        glutSetWindow(id);
-        reshape(width, height);
-        return;
-      }
-    glutInitWindowSize(width, height);
-    const int id = glutCreateWindow("Snapshot of my Scene");
-    glutReshapeFunc(reshapeAndRemember);
-    glutDisplayFunc(drawNothing);
-    glClearColor(0, 0, 0, 1);
-    if (!quadric)
-      quadric = gluNewQuadric();
-    shownWidth = shownHeight = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((shownWidth != width || shownHeight != height) && std::chrono::steady_clock::now() < deadline) {
-      glutMainLoopEvent();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(shownWidth, width) << "window never showed";
-    windows.push_back({width, height, id});
-  }
+  static void SetUpTestSuite() { startHarness(); }
 
   void SetUp() override
   {
-    useWindow(600, 600);
+    ASSERT_TRUE(useWindow(600, 600)) << "the window never showed";
     initCamera();
   }
 
   static Picture frame(int width = 600, int height = 600)
   {
-    useWindow(width, height);
+    EXPECT_TRUE(useWindow(width, height)) << "the window never showed";
     display();
     return Picture(width, height);
   }

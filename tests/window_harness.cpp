@@ -1,0 +1,69 @@
+#include "window_harness.h"
+
+#include <GL/freeglut.h>  // glutMainLoopEvent, to show a window without entering the loop
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "camera.h"
+#include "scene.h"
+#include "viewer.h"
+
+namespace {
+
+struct OpenWindow {
+  int width, height, id;
+};
+
+std::vector<OpenWindow> openWindows;
+int shownWidth, shownHeight;
+
+void reshapeAndRemember(int width, int height)
+{
+  reshape(width, height);
+  shownWidth = width;
+  shownHeight = height;
+}
+
+// Frames are drawn by the caller, never by GLUT on its own.
+void drawNothing() {}
+
+}  // namespace
+
+void startHarness()
+{
+  int argc = 1;
+  char program[] = "scene-viewer-harness";
+  char* argv[] = {program, nullptr};
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  initCamera();
+  quadric = gluNewQuadric();
+}
+
+bool useWindow(int width, int height)
+{
+  for (const OpenWindow& window : openWindows)
+    if (window.width == width && window.height == height) {
+      glutSetWindow(window.id);
+      reshape(width, height);
+      return true;
+    }
+
+  glutInitWindowSize(width, height);
+  const int id = glutCreateWindow("Snapshot of my Scene");
+  glutReshapeFunc(reshapeAndRemember);
+  glutDisplayFunc(drawNothing);
+  glClearColor(0, 0, 0, 1);
+  shownWidth = shownHeight = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((shownWidth != width || shownHeight != height) && std::chrono::steady_clock::now() < deadline) {
+    glutMainLoopEvent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (shownWidth != width || shownHeight != height)
+    return false;
+  openWindows.push_back({width, height, id});
+  return true;
+}
