@@ -115,23 +115,31 @@ start_private_display() {
   xauth -q -f "$auth" add "$DISPLAY" . "$cookie"
 }
 
-# Starts the viewer in the background, waits for its window, optionally types
-# KEYS into it, lets it run for a moment and saves the window to OUT.
-snapshot_viewer() {
-  local viewer=$1 out=$2 keys=${3:-} window
-  "$viewer" </dev/null &
+# Starts VIEWER in the background with its output going to OUT and ERR, waits
+# for its window, brings it on-screen and gives it the keyboard. Sets
+# viewer_pid and viewer_window.
+launch_viewer() {
+  local viewer=$1 out=${2:-/dev/null} err=${3:-/dev/null}
+  "$viewer" >"$out" 2>"$err" </dev/null &
   viewer_pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snapshot of my Scene$' | head -n1)
-  [ -n "$window" ] || die "The viewer's window did not appear"
-  # With no window manager the window opens at (-1, -1), one pixel off-screen.
-  xdotool windowmove --sync "$window" 0 0
-  if [ -n "$keys" ]; then
-    xdotool mousemove --window "$window" 300 300 windowfocus --sync "$window"
-    xdotool type --delay 40 "$keys"
-  fi
+  viewer_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snapshot of my Scene$' | head -n1)
+  [ -n "$viewer_window" ] || die "The viewer's window did not appear"
+  # With no window manager the window opens at (-1, -1), one pixel off-screen,
+  # and keys go to whatever lies under the pointer.
+  xdotool windowmove --sync "$viewer_window" 0 0
+  xdotool mousemove --window "$viewer_window" 300 300
+  xdotool windowfocus --sync "$viewer_window"
+}
+
+# Runs the viewer, types KEYS into it if given, lets it run for a moment and
+# saves its window to OUT.
+snapshot_viewer() {
+  local viewer=$1 out=$2 keys=${3:-}
+  launch_viewer "$viewer"
+  [ -n "$keys" ] && xdotool type --delay 40 "$keys"
   sleep 1
   mkdir -p "$(dirname "$out")"
-  import -window "$window" "$out" || die "Could not save the window to $out"
+  import -window "$viewer_window" "$out" || die "Could not save the window to $out"
   kill "$viewer_pid" 2>/dev/null
   wait "$viewer_pid" 2>/dev/null
   viewer_pid=

@@ -3,13 +3,12 @@
 # driven with real key events (xdotool) and watched through screenshots.
 # Usage: viewer_e2e.sh CASE VIEWER CLOSE-WINDOW
 set -u
+. "$(dirname "$0")/../scripts/common.sh"
 case_name=$1
 viewer=$2
 close_window=$3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/viewer-e2e.XXXXXX")
-viewer_pid=
-window=
 
 cleanup() {
   [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null
@@ -23,19 +22,11 @@ fail() {
 }
 
 start_viewer() {
-  "$viewer" >"$work/stdout" 2>"$work/stderr" </dev/null &
-  viewer_pid=$!
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snapshot of my Scene$' | head -n1)
-  [ -n "$window" ] || fail "no window appeared"
-  # No window manager here: bring the window on-screen and give it the
-  # keyboard, or screenshots are clipped and key presses go nowhere.
-  xdotool windowmove --sync "$window" 0 0
-  xdotool mousemove --window "$window" 300 300
-  xdotool windowfocus --sync "$window"
+  launch_viewer "$viewer" "$work/stdout" "$work/stderr"
   sleep 0.3
 }
 
-shot() { import -window "$window" "$work/$1.png" || fail "could not take screenshot $1"; }
+shot() { import -window "$viewer_window" "$work/$1.png" || fail "could not take screenshot $1"; }
 
 # Counts the pixels in which two screenshots differ.
 differing() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
@@ -50,7 +41,7 @@ press() {
 settle() { sleep 0.5; }
 
 close_viewer() {
-  "$close_window" "$window" || fail "could not send WM_DELETE_WINDOW"
+  "$close_window" "$viewer_window" || fail "could not send WM_DELETE_WINDOW"
   local waited=0
   while kill -0 "$viewer_pid" 2>/dev/null; do
     [ $waited -ge 100 ] && fail "still running 10 s after its window was closed"
@@ -131,7 +122,7 @@ resize)
   shot square
   for size in "1200 600 600x600+300+0" "600 1200 600x600+0+300"; do
     set -- $size
-    xdotool windowsize --sync "$window" "$1" "$2"
+    xdotool windowsize --sync "$viewer_window" "$1" "$2"
     settle
     shot resized
     [ "$(identify -format %wx%h "$work/resized.png")" = "$1x$2" ] || fail "window is not $1 x $2"
