@@ -92,12 +92,12 @@ void drawAxes()
 {
   setColour(red);
   glBegin(GL_LINES);
-  glVertex3f(axisHalfLength, 0, 0);
-  glVertex3f(-axisHalfLength, 0, 0);
-  glVertex3f(0, axisHalfLength, 0);
-  glVertex3f(0, -axisHalfLength, 0);
-  glVertex3f(0, 0, axisHalfLength);
-  glVertex3f(0, 0, -axisHalfLength);
+    glVertex3f(axisHalfLength, 0, 0);
+    glVertex3f(-axisHalfLength, 0, 0);
+    glVertex3f(0, axisHalfLength, 0);
+    glVertex3f(0, -axisHalfLength, 0);
+    glVertex3f(0, 0, axisHalfLength);
+    glVertex3f(0, 0, -axisHalfLength);
   glEnd();
 }
 
