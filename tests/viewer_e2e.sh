@@ -63,6 +63,7 @@ case "$case_name" in
 orbit)
   start_viewer
   shot first
+  [ "$(identify -format %wx%h "$work/first.png")" = 600x600 ] || fail "the window is not 600 x 600"
   settle
   shot later
   ! same first later || fail "the picture does not change by itself"
