@@ -59,7 +59,8 @@ build_in() {
   fi
 }
 
-# The viewer alone, in build/; a tree the tests configured keeps its tests.
+# The viewer and its benchmark in build/, without the tests unless a test run
+# configured the tree before.
 build_viewer() {
   if [ -f "$project_root/build/CMakeCache.txt" ]; then
     build_in "$project_root/build"
@@ -72,12 +73,16 @@ private_display_dir=
 private_display_pid=
 viewer_pid=
 
-stop_private_display() {
+stop_viewer() {
   if [ -n "$viewer_pid" ]; then
     kill "$viewer_pid" 2>/dev/null
     wait "$viewer_pid" 2>/dev/null
     viewer_pid=
   fi
+}
+
+stop_private_display() {
+  stop_viewer
   if [ -n "$private_display_pid" ]; then
     kill "$private_display_pid" 2>/dev/null
     wait "$private_display_pid" 2>/dev/null
@@ -140,7 +145,5 @@ snapshot_viewer() {
   sleep 1
   mkdir -p "$(dirname "$out")"
   import -window "$viewer_window" "$out" || die "Could not save the window to $out"
-  kill "$viewer_pid" 2>/dev/null
-  wait "$viewer_pid" 2>/dev/null
-  viewer_pid=
+  stop_viewer
 }

@@ -108,7 +108,7 @@ private:
   std::vector<std::uint8_t> bytes_;
 };
 
-// One window per size, opened once and kept, the way the program opens its own.
+// Every test starts from the camera's start state in the 600 x 600 window.
 class RenderTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { startHarness(); }

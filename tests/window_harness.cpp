@@ -57,12 +57,13 @@ bool useWindow(int width, int height)
   glutDisplayFunc(drawNothing);
   glClearColor(0, 0, 0, 1);
   shownWidth = shownHeight = 0;
+  const auto shown = [&] { return shownWidth == width && shownHeight == height; };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((shownWidth != width || shownHeight != height) && std::chrono::steady_clock::now() < deadline) {
+  while (!shown() && std::chrono::steady_clock::now() < deadline) {
     glutMainLoopEvent();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (shownWidth != width || shownHeight != height)
+  if (!shown())
     return false;
   openWindows.push_back({width, height, id});
   return true;
