@@ -24,6 +24,7 @@ namespace {
 
 constexpr int warmUpFrames = 300;
 constexpr int defaultMeasuredFrames = 3000;  // of each kind; a first argument may give another count
+constexpr int maxMeasuredFrames = 1000000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,7 +42,8 @@ double secondsSinceProcessStart()
   const double startTicks = std::stod(line.substr(position, line.find(' ', position) - position));
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
-  return now.tv_sec + now.tv_nsec * 1e-9 - startTicks / double(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+         startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void programFrame()
@@ -70,7 +72,9 @@ struct Spread {
 Spread spreadOf(std::vector<double> samples)
 {
   std::sort(samples.begin(), samples.end());
-  const auto at = [&](double fraction) { return samples[std::size_t(fraction * (samples.size() - 1))]; };
+  const auto at = [&](double fraction) {
+    return samples[static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1))];
+  };
   return {at(0.5), at(0.1), at(0.9)};
 }
 
@@ -84,7 +88,16 @@ void printRow(const char* what, const Spread& spread)
 
 int main(int argc, char* argv[])
 {
-  const int measuredFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultMeasuredFrames;
+  int measuredFrames = defaultMeasuredFrames;
+  if (argc > 1) {
+    char* end = nullptr;
+    const long count = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || count < 1 || count > maxMeasuredFrames) {
+      std::fprintf(stderr, "usage: %s [FRAMES], FRAMES from 1 to %d\n", argv[0], maxMeasuredFrames);
+      return 2;
+    }
+    measuredFrames = static_cast<int>(count);
+  }
   startHarness();
   if (!useWindow(600, 600)) {
     std::fprintf(stderr, "the window never showed\n");
@@ -119,7 +132,7 @@ int main(int argc, char* argv[])
   std::printf("| measure | value |\n|---|---|\n");
   std::printf("| frame / clear-only, medians | %.1f |\n", programSpread.median / clearSpread.median);
   std::printf("| process start to first swapped frame | %.0f ms |\n", startUpSeconds * 1e3);
-  std::printf("| peak resident memory | %.1f MiB |\n", usage.ru_maxrss / 1024.0);
+  std::printf("| peak resident memory | %.1f MiB |\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("| orbit speed at the median frame rate | %.0f degrees/s |\n", 0.5 / programSpread.median);
   return 0;
 }

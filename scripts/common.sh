@@ -4,14 +4,22 @@
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# The package lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev)
 display_packages=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
-test_packages=(libgtest-dev libx11-dev "${display_packages[@]}")
+tools_packages=(libpng-dev)
+test_packages=(libgtest-dev libx11-dev "${tools_packages[@]}" "${display_packages[@]}")
 
 say() { printf '%s\n' "$*" >&2; }
-die() { say "$*"; exit 1; }
+die() {
+  say "$*"
+  exit 1
+}
+# Announces a step that may take a while.
+step() { say "==> $*"; }
 
-# Installs whichever of the named Debian packages are missing.
+# Installs whichever of the named Debian packages are missing, all in one go.
 need_packages() {
   local missing=() package
   if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
@@ -30,10 +38,12 @@ need_packages() {
     elif command -v sudo >/dev/null && [ -t 0 ]; then
       sudo=(sudo)
     else
-      die "Missing packages: ${missing[*]}. Install them as root (apt-get install ${missing[*]}) and run again."
+      die "Missing packages: ${missing[*]}
+Install them as root and run again:
+  apt-get update && apt-get install ${missing[*]}"
     fi
   fi
-  say "Installing ${missing[*]}"
+  step "Installing ${missing[*]}"
   local log
   log=$(mktemp)
   if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
@@ -45,28 +55,40 @@ need_packages() {
   rm -f "$log"
 }
 
-# Configures and builds DIR with the given options; a second run only
-# rebuilds what changed. What the tools say is shown only when they fail.
-build_in() {
+# Stops unless DIR can be made and written to: a tree left by another user
+# must not let a build be skipped.
+need_writable_dir() {
   local dir=$1
-  shift
-  mkdir -p "$dir"
-  local log="$dir/last-build.log"
-  if ! { cmake -S "$project_root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" &&
-    cmake --build "$dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    die "Building in $dir failed; the whole story is in $log"
+  if ! mkdir -p "$dir" 2>/dev/null || [ ! -w "$dir" ]; then
+    die "Cannot write to $dir (was it made by another user, root say?); remove it or fix its owner, and run again."
   fi
 }
 
-# The viewer and its benchmark in build/, without the tests unless a test run
-# configured the tree before.
-build_viewer() {
-  if [ -f "$project_root/build/CMakeCache.txt" ]; then
-    build_in "$project_root/build"
-  else
-    build_in "$project_root/build" -DBUILD_TESTING=OFF
+# Configures and builds the tree of a preset from CMakePresets.json, in
+# build/PRESET unless the preset says otherwise, with any further cmake
+# options. A second run only rebuilds what changed. What the tools say is
+# shown only when they fail.
+build_preset() {
+  local preset=$1
+  shift
+  local dir="$project_root/build/$preset"
+  need_writable_dir "$dir"
+  local log="$dir/last-build.log"
+  : 2>/dev/null >"$log" || die "Cannot write $log"
+  step "Configuring and building $preset in ${dir#"$project_root"/}"
+  if ! (cd "$project_root" && cmake --preset "$preset" "$@" &&
+    cmake --build --preset "$preset" --parallel "$(nproc)") >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    die "Building $preset failed; the whole story is in $log"
   fi
+}
+
+# Runs the test preset of that name; further arguments go to ctest.
+test_preset() {
+  local preset=$1
+  shift
+  step "Testing $preset"
+  (cd "$project_root" && ctest --preset "$preset" --parallel "$(nproc)" "$@")
 }
 
 private_display_dir=
@@ -95,6 +117,9 @@ stop_private_display() {
 # Starts Xvfb on a display number it picks itself, reachable only with a fresh
 # cookie, and points DISPLAY and XAUTHORITY at it.
 start_private_display() {
+  if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null; then
+    die "No X display: DISPLAY is not set and Xvfb is not installed (apt-get install ${display_packages[*]})."
+  fi
   trap stop_private_display EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM HUP
@@ -115,19 +140,21 @@ start_private_display() {
     sleep 0.05
     waited=$((waited + 1))
   done
-  export DISPLAY=":$(head -n1 "$private_display_dir/number")"
-  export XAUTHORITY="$auth"
+  DISPLAY=":$(head -n1 "$private_display_dir/number")"
+  export DISPLAY XAUTHORITY="$auth"
   xauth -q -f "$auth" add "$DISPLAY" . "$cookie"
 }
 
-# Starts VIEWER in the background with its output going to OUT and ERR, waits
-# for its window, brings it on-screen and gives it the keyboard. Sets
-# viewer_pid and viewer_window.
+# Usage: launch_viewer OUT ERR COMMAND...
+# Starts the viewer's COMMAND in the background with its output going to OUT
+# and ERR, waits for its window, brings it on-screen and gives it the
+# keyboard. Sets viewer_pid and viewer_window.
 launch_viewer() {
-  local viewer=$1 out=${2:-/dev/null} err=${3:-/dev/null}
-  "$viewer" >"$out" 2>"$err" </dev/null &
+  local out=$1 err=$2
+  shift 2
+  "$@" >"$out" 2>"$err" </dev/null &
   viewer_pid=$!
-  viewer_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Snapshot of my Scene$' | head -n1)
+  viewer_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Snapshot of my Scene$' | head -n1)
   [ -n "$viewer_window" ] || die "The viewer's window did not appear"
   # With no window manager the window opens at (-1, -1), one pixel off-screen,
   # and keys go to whatever lies under the pointer.
@@ -140,7 +167,7 @@ launch_viewer() {
 # saves its window to OUT.
 snapshot_viewer() {
   local viewer=$1 out=$2 keys=${3:-}
-  launch_viewer "$viewer"
+  launch_viewer /dev/null /dev/null "$viewer"
   [ -n "$keys" ] && xdotool type --delay 40 "$keys"
   sleep 1
   mkdir -p "$(dirname "$out")"

@@ -3,19 +3,21 @@
 # own options, such as -geometry, from them). With no X display, it saves a
 # snapshot of the window to build/snapshot.png instead.
 set -u
+# shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
-need_packages "${build_packages[@]}"
-build_viewer
-build_dir="$project_root/build"
-
+viewer="$project_root/build/release/scene-viewer"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$build_dir/scene-viewer" "$@"
+  need_packages "${build_packages[@]}"
+  build_preset release
+  exec "$viewer" "$@"
 fi
 
-say "No X display is set: taking a snapshot in a private virtual display instead."
-need_packages "${display_packages[@]}"
+say "No X display is set: the viewer will run for a moment in a private virtual display and leave a snapshot."
+need_packages "${build_packages[@]}" "${display_packages[@]}"
+build_preset release
+step "Starting a private virtual display"
 start_private_display
-snapshot_viewer "$build_dir/scene-viewer" "$build_dir/snapshot.png"
+snapshot_viewer "$viewer" "$project_root/build/snapshot.png"
 stop_private_display
-echo "$build_dir/snapshot.png"
+echo "$project_root/build/snapshot.png"

@@ -39,9 +39,9 @@ struct SceneObject {
 constexpr Colour black{0, 0, 0};
 constexpr Colour red{1, 0, 0};
 constexpr Colour green{0, 1, 0};
-constexpr Colour crimson{0.65, 0, 0.25};
-constexpr Colour grey{0.5, 0.5, 0.5};
-constexpr Colour teal{0, 0.7, 0.6};
+constexpr Colour crimson{0.65f, 0, 0.25f};
+constexpr Colour grey{0.5f, 0.5f, 0.5f};
+constexpr Colour teal{0, 0.7f, 0.6f};
 constexpr std::optional<Colour> setByFigure = std::nullopt;
 
 constexpr Vector xAxis{1, 0, 0};
@@ -56,21 +56,21 @@ constexpr double noEdge = 0;
 // One row per object, in drawing order.
 // clang-format off
 constexpr SceneObject sceneObjects[] = {
-  //             colour        translation        rotations                     scale             drawn                 edge
-  /* bar    */ {crimson,     {9, 0, 0},         {{90, yAxis}, {50, xAxis}},  {1, 1, 20},       Drawn::outlinedCube,  barEdge},
-  /* bar    */ {crimson,     {0, -3, -7},       {{-60, xAxis}},              {1, 1, 14},       Drawn::outlinedCube,  barEdge},
-  /* bar    */ {crimson,     {-3.5, -7, -1},    {{-30, yAxis}, {50, xAxis}}, {1, 1, 9.3},      Drawn::outlinedCube,  barEdge},
-  /* figure */ {setByFigure, {-1, -7, -5},      {},                          uniform(0.75),    Drawn::figure,        noEdge},
-  /* figure */ {setByFigure, {2, 2.5, 0},       {},                          uniform(0.75),    Drawn::figure,        noEdge},
-  /* figure */ {setByFigure, {5, -1, 0},        {},                          uniform(0.7),     Drawn::figure,        noEdge},
-  /* figure */ {setByFigure, {8, -4, 0},        {},                          uniform(0.6),     Drawn::figure,        noEdge},
-  /* figure */ {setByFigure, {10.5, -6.5, 0},   {},                          uniform(0.5),     Drawn::figure,        noEdge},
-  /* block  */ {red,         {20, -14, 0},      {},                          {1.5, 0.6, 1.5},  Drawn::outlinedCube,  blockEdge},
-  /* slab   */ {green,       {20, -12, 0},      {},                          {1, 0.1, 1},      Drawn::solidCube,     blockEdge},
-  /* block  */ {red,         {0, -14, -13},     {},                          {1.5, 0.6, 1.5},  Drawn::outlinedCube,  blockEdge},
-  /* slab   */ {green,       {0, -12, -13},     {},                          {1, 0.1, 1},      Drawn::solidCube,     blockEdge},
-  /* block  */ {red,         {-6, -14, 4},      {},                          {1.5, 0.6, 1.5},  Drawn::outlinedCube,  blockEdge},
-  /* slab   */ {green,       {-6, -12, 4},      {},                          {1, 0.1, 1},      Drawn::solidCube,     blockEdge},
+  //            colour       translation        rotations                    scale               drawn                edge
+  /* bar    */ {crimson,     {9, 0, 0},         {{90, yAxis}, {50, xAxis}},  {1, 1, 20},         Drawn::outlinedCube, barEdge},
+  /* bar    */ {crimson,     {0, -3, -7},       {{-60, xAxis}},              {1, 1, 14},         Drawn::outlinedCube, barEdge},
+  /* bar    */ {crimson,     {-3.5f, -7, -1},   {{-30, yAxis}, {50, xAxis}}, {1, 1, 9.3f},       Drawn::outlinedCube, barEdge},
+  /* figure */ {setByFigure, {-1, -7, -5},      {},                          uniform(0.75f),     Drawn::figure,       noEdge},
+  /* figure */ {setByFigure, {2, 2.5f, 0},      {},                          uniform(0.75f),     Drawn::figure,       noEdge},
+  /* figure */ {setByFigure, {5, -1, 0},        {},                          uniform(0.7f),      Drawn::figure,       noEdge},
+  /* figure */ {setByFigure, {8, -4, 0},        {},                          uniform(0.6f),      Drawn::figure,       noEdge},
+  /* figure */ {setByFigure, {10.5f, -6.5f, 0}, {},                          uniform(0.5f),      Drawn::figure,       noEdge},
+  /* block  */ {red,         {20, -14, 0},      {},                          {1.5f, 0.6f, 1.5f}, Drawn::outlinedCube, blockEdge},
+  /* slab   */ {green,       {20, -12, 0},      {},                          {1, 0.1f, 1},       Drawn::solidCube,    blockEdge},
+  /* block  */ {red,         {0, -14, -13},     {},                          {1.5f, 0.6f, 1.5f}, Drawn::outlinedCube, blockEdge},
+  /* slab   */ {green,       {0, -12, -13},     {},                          {1, 0.1f, 1},       Drawn::solidCube,    blockEdge},
+  /* block  */ {red,         {-6, -14, 4},      {},                          {1.5f, 0.6f, 1.5f}, Drawn::outlinedCube, blockEdge},
+  /* slab   */ {green,       {-6, -12, 4},      {},                          {1, 0.1f, 1},       Drawn::solidCube,    blockEdge},
 };
 // clang-format on
 

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrbitCase{"zAtStart", 'z', 0, 20, -1, 20, 0, 0, 1},
         OrbitCase{"zBehind", 'z', pi, 20, 1, -20, 0, 0, -1},
         OrbitCase{"zOnTheCentre", 'z', 1, 0, 1, 0, 0, 0, -1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 struct WrapCase {
   std::string name;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"hugeStepWrapsOnce", 0, 20, 20 - fullTurn},
                       WrapCase{"belowZeroStaysNegative", -6, -1, -7},
                       WrapCase{"fromZeroBackwards", 0, -startStep, -startStep}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(CameraTest, SevenHundredTwentyStartStepsComeRoundOnce)
 {
@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"zy", 20, startStep, 'y'},
                       KeyCase{"xx", 20, startStep, 'x'},
                       KeyCase{"XYZIMJK", 20, startStep, 'y'}),
-    [](const auto& info) {
+    [](const auto& testCase) {
       std::string name;
-      for (char key : info.param.keys)
+      for (char key : testCase.param.keys)
         name += std::isupper(static_cast<unsigned char>(key)) ? std::string("Upper") + key : std::string(1, key);
       return name;
     });

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sample{"figureBall", {2, 3.625, 1.2375}, teal},
                       Sample{"figureRod", {2, 5.2, 0.225}, grey},
                       Sample{"figureLowerFrustum", {10.5, -6.5 - 0.2, 1.2}, teal}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testCase) { return std::string(testCase.param.what); });
 
 // The axes lie on pixel edges; the line may land on either side of one.
 bool lineShows(const Picture& picture, Pixel pixel, bool horizontal)
@@ -282,8 +282,8 @@ TEST_P(AnyWindowShape, KeepsTheBlockFaceItsShapeAndSize)
 
 INSTANTIATE_TEST_SUITE_P(Windows, AnyWindowShape,
                          ::testing::Values(WindowSize{600, 600}, WindowSize{1200, 600}, WindowSize{600, 1200}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
                          });
 
 }  // namespace

@@ -55,35 +55,35 @@ Calls pushedRows(const std::vector<Row>& rows)
 
 Calls figure()
 {
-  const GlCall teal = colour(0, 0.7, 0.6);
+  const GlCall teal = colour(0, 0.7f, 0.6f);
   return pushedRows({
-      {colour(0.5, 0.5, 0.5), {translate(0, 3, 0), rotate(-90, 1, 0, 0)}, cylinder(0.3, 0.3, 3, 5, 5)},
-      {teal, {translate(0, 1.5, 0)}, sphere(1.65, 10, 10)},
+      {colour(0.5f, 0.5f, 0.5f), {translate(0, 3, 0), rotate(-90, 1, 0, 0)}, cylinder(0.3, 0.3, 3, 5, 5)},
+      {teal, {translate(0, 1.5f, 0)}, sphere(1.65, 10, 10)},
       {teal, {rotate(-90, 1, 0, 0)}, cylinder(1.75, 1.5, 1.75, 10, 10)},
-      {teal, {translate(0, -0.75, 0), rotate(-90, 1, 0, 0)}, cylinder(2.5, 1.75, 0.75, 10, 10)},
+      {teal, {translate(0, -0.75f, 0), rotate(-90, 1, 0, 0)}, cylinder(2.5, 1.75, 0.75, 10, 10)},
   });
 }
 
 Calls objects()
 {
-  const GlCall crimson = colour(0.65, 0, 0.25);
+  const GlCall crimson = colour(0.65f, 0, 0.25f);
   const GlCall red = colour(1, 0, 0);
   const GlCall green = colour(0, 1, 0);
   return pushedRows({
       {crimson, {translate(9, 0, 0), rotate(90, 0, 1, 0), rotate(50, 1, 0, 0), scale(1, 1, 20)}, outlinedCube(2)},
       {crimson, {translate(0, -3, -7), rotate(-60, 1, 0, 0), scale(1, 1, 14)}, outlinedCube(2)},
-      {crimson, {translate(-3.5, -7, -1), rotate(-30, 0, 1, 0), rotate(50, 1, 0, 0), scale(1, 1, 9.3)}, outlinedCube(2)},
-      {std::nullopt, {translate(-1, -7, -5), scale(0.75, 0.75, 0.75)}, figure()},
-      {std::nullopt, {translate(2, 2.5, 0), scale(0.75, 0.75, 0.75)}, figure()},
-      {std::nullopt, {translate(5, -1, 0), scale(0.7, 0.7, 0.7)}, figure()},
-      {std::nullopt, {translate(8, -4, 0), scale(0.6, 0.6, 0.6)}, figure()},
-      {std::nullopt, {translate(10.5, -6.5, 0), scale(0.5, 0.5, 0.5)}, figure()},
-      {red, {translate(20, -14, 0), scale(1.5, 0.6, 1.5)}, outlinedCube(5)},
-      {green, {translate(20, -12, 0), scale(1, 0.1, 1)}, {solidCube(5)}},
-      {red, {translate(0, -14, -13), scale(1.5, 0.6, 1.5)}, outlinedCube(5)},
-      {green, {translate(0, -12, -13), scale(1, 0.1, 1)}, {solidCube(5)}},
-      {red, {translate(-6, -14, 4), scale(1.5, 0.6, 1.5)}, outlinedCube(5)},
-      {green, {translate(-6, -12, 4), scale(1, 0.1, 1)}, {solidCube(5)}},
+      {crimson, {translate(-3.5f, -7, -1), rotate(-30, 0, 1, 0), rotate(50, 1, 0, 0), scale(1, 1, 9.3f)}, outlinedCube(2)},
+      {std::nullopt, {translate(-1, -7, -5), scale(0.75f, 0.75f, 0.75f)}, figure()},
+      {std::nullopt, {translate(2, 2.5f, 0), scale(0.75f, 0.75f, 0.75f)}, figure()},
+      {std::nullopt, {translate(5, -1, 0), scale(0.7f, 0.7f, 0.7f)}, figure()},
+      {std::nullopt, {translate(8, -4, 0), scale(0.6f, 0.6f, 0.6f)}, figure()},
+      {std::nullopt, {translate(10.5f, -6.5f, 0), scale(0.5f, 0.5f, 0.5f)}, figure()},
+      {red, {translate(20, -14, 0), scale(1.5f, 0.6f, 1.5f)}, outlinedCube(5)},
+      {green, {translate(20, -12, 0), scale(1, 0.1f, 1)}, {solidCube(5)}},
+      {red, {translate(0, -14, -13), scale(1.5f, 0.6f, 1.5f)}, outlinedCube(5)},
+      {green, {translate(0, -12, -13), scale(1, 0.1f, 1)}, {solidCube(5)}},
+      {red, {translate(-6, -14, 4), scale(1.5f, 0.6f, 1.5f)}, outlinedCube(5)},
+      {green, {translate(-6, -12, 4), scale(1, 0.1f, 1)}, {solidCube(5)}},
   });
 }
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end checks of the built viewer in the X display named by DISPLAY,
 # driven with real key events (xdotool) and watched through screenshots.
-# Usage: viewer_e2e.sh CASE VIEWER CLOSE-WINDOW
+# Usage: viewer_e2e.sh CASE CLOSE-WINDOW VIEWER [ARGUMENT...]
+# VIEWER and its arguments are the command that starts the viewer.
 set -u
+# shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
 case_name=$1
-viewer=$2
-close_window=$3
+close_window=$2
+shift 2
+viewer=("$@")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/viewer-e2e.XXXXXX")
 
@@ -22,7 +25,7 @@ fail() {
 }
 
 start_viewer() {
-  launch_viewer "$viewer" "$work/stdout" "$work/stderr"
+  launch_viewer "$work/stdout" "$work/stderr" "${viewer[@]}"
   sleep 0.3
 }
 
@@ -52,8 +55,9 @@ close_viewer() {
   local status=$?
   viewer_pid=
   [ $status -eq 0 ] || fail "exit status $status after the window was closed"
-  [ ! -s "$work/stdout" ] && [ ! -s "$work/stderr" ] ||
+  if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then
     fail "printed: $(cat "$work/stdout" "$work/stderr")"
+  fi
 }
 
 resident_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$viewer_pid/status"; }
@@ -122,14 +126,14 @@ resize)
   press j
   shot square
   for size in "1200 600 600x600+300+0" "600 1200 600x600+0+300"; do
-    set -- $size
-    xdotool windowsize --sync "$viewer_window" "$1" "$2"
+    read -r width height middle <<<"$size"
+    xdotool windowsize --sync "$viewer_window" "$width" "$height"
     settle
     shot resized
-    [ "$(identify -format %wx%h "$work/resized.png")" = "$1x$2" ] || fail "window is not $1 x $2"
-    convert "$work/resized.png" -crop "$3" +repage "$work/middle.png"
+    [ "$(identify -format %wx%h "$work/resized.png")" = "${width}x$height" ] || fail "window is not $width x $height"
+    convert "$work/resized.png" -crop "$middle" +repage "$work/middle.png"
     count=$(differing square middle)
-    [ "$count" -lt 3600 ] 2>/dev/null || fail "at $1 x $2 the picture is stretched or moved ($count pixels differ)"
+    [ "$count" -lt 3600 ] 2>/dev/null || fail "at $width x $height the picture is stretched or moved ($count pixels differ)"
   done
   close_viewer
   ;;
@@ -140,7 +144,7 @@ close)
   ;;
 
 no-display)
-  env -u DISPLAY -u XAUTHORITY "$viewer" >"$work/stdout" 2>"$work/stderr" </dev/null
+  env -u DISPLAY -u XAUTHORITY "${viewer[@]}" >"$work/stdout" 2>"$work/stderr" </dev/null
   status=$?
   [ $status -ne 0 ] || fail "exit status 0 with no display"
   [ $status -lt 128 ] || fail "killed by signal $((status - 128))"

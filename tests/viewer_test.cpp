@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, Reshape,
                                            ReshapeCase{"tall", 600, 1200, -30, 30, -60, 60},
                                            ReshapeCase{"tallThreeToOne", 300, 900, -30, 30, -90, 90},
                                            ReshapeCase{"onePixel", 1, 1, -30, 30, -30, 30}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 TEST(ReshapeToNothing, KeepsTheProjectionInForce)
 {
