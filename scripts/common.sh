@@ -1,11 +1,10 @@
 # Shared by the scripts in this folder: Debian packages on demand, the build,
 # and a private virtual X display that is torn down whatever way the script ends.
-# shellcheck shell=bash
+# Its variables are read by the scripts that source it.
+# shellcheck shell=bash disable=SC2034
 
 project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# The package lists are read by the scripts that source this file.
-# shellcheck disable=SC2034
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev)
 display_packages=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 tools_packages=(libpng-dev)

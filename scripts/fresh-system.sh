@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Usage: scripts/fresh-system.sh [RELEASE...]   (default: bookworm trixie)
+# Proves the README's commands on bare Debian systems: for each release it
+# makes a minimal system with debootstrap (minbase and git, nothing else),
+# clones the project into it, and runs scripts/run.sh (with no display: the
+# snapshot) and scripts/test.sh there. In the first release it also makes
+# the Debian package, installs it with apt-get and starts the installed
+# viewer. The archive comes from this machine's own apt sources. Needs root;
+# every mount it makes is undone however it ends.
+set -u
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+
+[ "$(id -u)" -eq 0 ] || die "$0 makes chroots and mounts, so it needs root: sudo $0 $*"
+releases=("$@")
+[ ${#releases[@]} -gt 0 ] || releases=(bookworm trixie)
+for release in "${releases[@]}"; do
+  case "$release" in
+  bullseye | bookworm | trixie | forky | sid) ;;
+  *) die "Not a Debian release this script knows: $release" ;;
+  esac
+done
+
+# The main archive of this machine's apt sources: the URI listed with the
+# machine's own release as a suite (not its -security or -updates suites).
+debian_archive() {
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  [ -n "$codename" ] || return 1
+  {
+    [ -f /etc/apt/sources.list ] &&
+      sed -e 's/#.*//' -e 's/\[[^]]*\]//' /etc/apt/sources.list |
+      awk -v suite="$codename" '$1 == "deb" && $3 == suite { print $2 }'
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$file" ] || continue
+      awk -v suite="$codename" '
+        /^[ \t]*$/ { if (deb && found) print uri; deb = found = 0; uri = ""; next }
+        tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
+        tolower($1) == "uris:" { uri = $2 }
+        tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) found = 1 }
+        END { if (deb && found) print uri }' "$file"
+    done
+  } | head -n1
+}
+
+archive=$(debian_archive)
+[ -n "$archive" ] || die "Found no Debian archive in this machine's apt sources to bootstrap from."
+need_packages debootstrap git
+
+work="$project_root/build/fresh"
+need_writable_dir "$work"
+mounts=()
+
+mounted_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/mounts; }
+
+undo_mounts() {
+  local index process
+  # Processes left inside a system (a display server, say) would hold its mounts.
+  for process in /proc/[0-9]*; do
+    case "$(readlink "$process/root" 2>/dev/null)" in
+    "$work"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
+    esac
+  done
+  for ((index = ${#mounts[@]} - 1; index >= 0; index--)); do
+    umount "${mounts[index]}" 2>/dev/null || umount -l "${mounts[index]}" 2>/dev/null
+  done
+  mounts=()
+}
+trap undo_mounts EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+mount_into() {
+  local target=$1
+  shift
+  mkdir -p "$target"
+  mount "$@" "$target" || die "Could not mount $target"
+  mounts+=("$target")
+}
+
+# Removes a system made by an earlier run, never while anything is mounted in it.
+remove_system() {
+  local root=$1
+  [ -e "$root" ] || return 0
+  [ -z "$(mounted_under "$root")" ] || die "Something is still mounted under $root; not removing it."
+  rm -rf --one-file-system "$root"
+}
+
+in_system() {
+  local root=$1
+  shift
+  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null
+}
+
+status=0
+first=true
+for release in "${releases[@]}"; do
+  root="$work/$release"
+  remove_system "$root"
+  step "Making a bare Debian $release system in ${root#"$project_root"/}"
+  started=$SECONDS
+  if ! debootstrap --variant=minbase --include=git "$release" "$root" "$archive" >"$work/$release-debootstrap.log" 2>&1; then
+    tail -n 20 "$work/$release-debootstrap.log" >&2
+    die "debootstrap of $release failed; the whole story is in $work/$release-debootstrap.log"
+  fi
+  mount_into "$root/proc" -t proc proc
+  mount_into "$root/sys" -t sysfs sysfs
+  mount_into "$root/dev" --bind /dev
+  mount_into "$root/dev/pts" --bind /dev/pts
+  mount_into "$root/mnt/project" --bind "$project_root"
+  mount -o remount,bind,ro "$root/mnt/project"
+  say "   made in $((SECONDS - started)) s"
+
+  step "Debian $release: cloning the project and running the README's commands"
+  started=$SECONDS
+  # shellcheck disable=SC2016 # expanded inside the new system
+  if in_system "$root" bash -c '
+      set -e
+      git config --global --add safe.directory /mnt/project/.git
+      git clone --quiet /mnt/project /root/scene-viewer
+      cd /root/scene-viewer
+      scripts/run.sh
+      scripts/test.sh'; then
+    say "   $release: run.sh and test.sh passed in $((SECONDS - started)) s"
+  else
+    say "   $release: FAILED after $((SECONDS - started)) s"
+    status=1
+  fi
+
+  if $first && [ $status -eq 0 ]; then
+    step "Debian $release: making the Debian package, installing it and starting it"
+    # shellcheck disable=SC2016 # expanded inside the new system
+    if in_system "$root" bash -c '
+        set -e
+        cd /root/scene-viewer
+        package=$(scripts/package.sh)
+        apt-get install -y -q "$package" >/dev/null
+        apt-get install -y -q --no-install-recommends desktop-file-utils >/dev/null
+        desktop-file-validate /usr/share/applications/scene-viewer.desktop
+        . scripts/common.sh
+        start_private_display
+        launch_viewer /dev/null /dev/null scene-viewer
+        echo "   the installed $(command -v scene-viewer) opened its window"'; then
+      say "   $release: the package installs and runs"
+    else
+      say "   $release: the package FAILED"
+      status=1
+    fi
+  fi
+  first=false
+  undo_mounts
+  remove_system "$root"
+done
+exit $status
