@@ -23,7 +23,8 @@
 namespace {
 
 constexpr int warmUpFrames = 300;
-constexpr int defaultMeasuredFrames = 3000;  // of each kind; a first argument may give another count
+constexpr int defaultMeasuredFrames =
+    3000;  // of each kind; a first argument may give another count
 constexpr int maxMeasuredFrames = 1000000;
 
 using Clock = std::chrono::steady_clock;
@@ -110,9 +111,10 @@ int main(int argc, char* argv[])
     programFrame();
     clearOnlyFrame();
   }
-  std::vector<double> program, clearOnly;
-  program.reserve(measuredFrames);
-  clearOnly.reserve(measuredFrames);
+  std::vector<double> program;
+  std::vector<double> clearOnly;
+  program.reserve(static_cast<std::size_t>(measuredFrames));
+  clearOnly.reserve(static_cast<std::size_t>(measuredFrames));
   for (int frame = 0; frame < measuredFrames; ++frame) {
     program.push_back(secondsFor(programFrame));
     clearOnly.push_back(secondsFor(clearOnlyFrame));
@@ -123,16 +125,20 @@ int main(int argc, char* argv[])
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
 
-  std::printf("| frame, %d of each, alternating | median ms | 10th – 90th percentile ms | frames/s |\n",
-              measuredFrames);
+  std::printf(
+      "| frame, %d of each, alternating | median ms | 10th – 90th percentile ms | frames/s |\n",
+      measuredFrames);
   std::printf("|---|---|---|---|\n");
   printRow("tick and frame of the viewer", programSpread);
   printRow("clear and swap only", clearSpread);
   std::printf("\n");
   std::printf("| measure | value |\n|---|---|\n");
-  std::printf("| frame / clear-only, medians | %.1f |\n", programSpread.median / clearSpread.median);
+  std::printf("| frame / clear-only, medians | %.1f |\n",
+              programSpread.median / clearSpread.median);
   std::printf("| process start to first swapped frame | %.0f ms |\n", startUpSeconds * 1e3);
-  std::printf("| peak resident memory | %.1f MiB |\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-  std::printf("| orbit speed at the median frame rate | %.0f degrees/s |\n", 0.5 / programSpread.median);
+  std::printf("| peak resident memory | %.1f MiB |\n",
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("| orbit speed at the median frame rate | %.0f degrees/s |\n",
+              0.5 / programSpread.median);
   return 0;
 }

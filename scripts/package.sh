@@ -5,8 +5,9 @@ set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 
-# dpkg-shlibdeps, from dpkg-dev, derives the package's dependencies.
-need_packages "${build_packages[@]}" dpkg-dev
+# dpkg-shlibdeps (dpkg-dev) derives the package's dependencies; CPack finds
+# the binaries to look at with file.
+need_packages "${build_packages[@]}" dpkg-dev file
 build_preset release
 step "Making the Debian package"
 dir="$project_root/build/release"

@@ -18,9 +18,9 @@ namespace {
 constexpr double fullTurnRadians = 6.2831853071794;
 constexpr double halfDegreeRadians = fullTurnRadians / 720;
 
-constexpr double startDistance = 20;  // world units from the origin
-constexpr double yOrbitHeight = 5;    // the y orbit circles in the plane y = 5
-constexpr double radiusStep = 2;      // world units per i or m press
+constexpr double startDistance = 20;                   // world units from the origin
+constexpr double yOrbitHeight = 5;                     // the y orbit circles in the plane y = 5
+constexpr double radiusStep = 2;                       // world units per i or m press
 constexpr double angleStepChange = halfDegreeRadians;  // per j or k press
 
 // The up vector flips when the eye crosses a pole of the y axis, so the

@@ -29,11 +29,11 @@ enum class Drawn { outlinedCube, solidCube, figure };
 // skipped) and a scale. Figures set their own colours.
 struct SceneObject {
   std::optional<Colour> colour;
-  Vector translation;
-  Rotation rotations[2];
-  Vector scale;
-  Drawn drawn;
-  double cubeEdge;
+  Vector translation{};
+  Rotation rotations[2]{};
+  Vector scale{};
+  Drawn drawn{};
+  double cubeEdge{};
 };
 
 constexpr Colour black{0, 0, 0};
@@ -91,6 +91,7 @@ void drawCylinder(double baseRadius, double topRadius, double height, int slices
 void drawAxes()
 {
   setColour(red);
+  // clang-format off
   glBegin(GL_LINES);
     glVertex3f(axisHalfLength, 0, 0);
     glVertex3f(-axisHalfLength, 0, 0);
@@ -99,6 +100,7 @@ void drawAxes()
     glVertex3f(0, 0, axisHalfLength);
     glVertex3f(0, 0, -axisHalfLength);
   glEnd();
+  // clang-format on
 }
 
 // The outline shares the faces' depth, so the depth test may hide parts of it.
@@ -111,6 +113,7 @@ void drawOutlinedCube(double edge)
 
 void drawObject(const SceneObject& object)
 {
+  // clang-format off
   glPushMatrix();
     if (object.colour)
       setColour(*object.colour);
@@ -131,6 +134,7 @@ void drawObject(const SceneObject& object)
       break;
     }
   glPopMatrix();
+  // clang-format on
 }
 
 }  // namespace
@@ -154,6 +158,7 @@ void display()
 
 void drawFigure()
 {
+  // clang-format off
   glPushMatrix();  // rod, heights 3 to 6
     setColour(grey);
     glTranslatef(0, 3, 0);
@@ -179,4 +184,5 @@ void drawFigure()
     glRotatef(standUprightDegrees, 1, 0, 0);
     drawCylinder(2.5, 1.75, 0.75, 10, 10);
   glPopMatrix();
+  // clang-format on
 }

@@ -53,12 +53,12 @@ void reshape(int width, int height)
   glLoadIdentity();
   if (width < height) {
     const double ratio = static_cast<double>(height) / width;
-    glOrtho(-halfShortSide, halfShortSide, -halfShortSide * ratio, halfShortSide * ratio,
-            nearPlane, farPlane);
+    glOrtho(-halfShortSide, halfShortSide, -halfShortSide * ratio, halfShortSide * ratio, nearPlane,
+            farPlane);
   } else {
     const double ratio = static_cast<double>(width) / height;
-    glOrtho(-halfShortSide * ratio, halfShortSide * ratio, -halfShortSide, halfShortSide,
-            nearPlane, farPlane);
+    glOrtho(-halfShortSide * ratio, halfShortSide * ratio, -halfShortSide, halfShortSide, nearPlane,
+            farPlane);
   }
   glMatrixMode(GL_MODELVIEW);
 }

@@ -93,23 +93,23 @@ TEST_P(OrbitTick, PlacesTheEyeAndSetsUp)
   EXPECT_NEAR(eyeY, c.eyeY, 1e-12);
   EXPECT_NEAR(eyeZ, c.eyeZ, 1e-12);
   EXPECT_EQ(upY, c.upAfter);
-  EXPECT_EQ(std::make_tuple(centerX, centerY, centerZ, upX, upZ), std::make_tuple(0.0, 0.0, 0.0, 0.0, 0.0));
+  EXPECT_EQ(std::make_tuple(centerX, centerY, centerZ, upX, upZ),
+            std::make_tuple(0.0, 0.0, 0.0, 0.0, 0.0));
   EXPECT_EQ(redisplaysPosted(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, OrbitTick,
-    ::testing::Values(
-        OrbitCase{"xAtStart", 'x', 0, 20, -1, 0, 0, 20, 1},
-        OrbitCase{"xOverThePole", 'x', pi / 2, 20, 1, 0, 20, 0, 1},
-        OrbitCase{"xBehind", 'x', pi, 20, 1, 0, 0, -20, -1},
-        OrbitCase{"xOnTheCentre", 'x', 1, 0, 1, 0, 0, 0, -1},
-        OrbitCase{"yQuarterTurn", 'y', pi / 2, 20, 1, 0, 5, 20, 1},
-        OrbitCase{"yKeepsUpsideDown", 'y', pi, 20, -1, -20, 5, 0, -1},
-        OrbitCase{"yNegativeRadius", 'y', 0, -2, 1, -2, 5, 0, 1},
-        OrbitCase{"zAtStart", 'z', 0, 20, -1, 20, 0, 0, 1},
-        OrbitCase{"zBehind", 'z', pi, 20, 1, -20, 0, 0, -1},
-        OrbitCase{"zOnTheCentre", 'z', 1, 0, 1, 0, 0, 0, -1}),
+    ::testing::Values(OrbitCase{"xAtStart", 'x', 0, 20, -1, 0, 0, 20, 1},
+                      OrbitCase{"xOverThePole", 'x', pi / 2, 20, 1, 0, 20, 0, 1},
+                      OrbitCase{"xBehind", 'x', pi, 20, 1, 0, 0, -20, -1},
+                      OrbitCase{"xOnTheCentre", 'x', 1, 0, 1, 0, 0, 0, -1},
+                      OrbitCase{"yQuarterTurn", 'y', pi / 2, 20, 1, 0, 5, 20, 1},
+                      OrbitCase{"yKeepsUpsideDown", 'y', pi, 20, -1, -20, 5, 0, -1},
+                      OrbitCase{"yNegativeRadius", 'y', 0, -2, 1, -2, 5, 0, 1},
+                      OrbitCase{"zAtStart", 'z', 0, 20, -1, 20, 0, 0, 1},
+                      OrbitCase{"zBehind", 'z', pi, 20, 1, -20, 0, 0, -1},
+                      OrbitCase{"zOnTheCentre", 'z', 1, 0, 1, 0, 0, 0, -1}),
     [](const auto& testCase) { return testCase.param.name; });
 
 struct WrapCase {
@@ -133,14 +133,14 @@ TEST_P(AngleWrap, SubtractsOneTurnOnlyAboveIt)
   EXPECT_DOUBLE_EQ(angle, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ticks, AngleWrap,
-    ::testing::Values(WrapCase{"justAbove", 6.28, 0.01, 6.29 - fullTurn},
-                      WrapCase{"exactlyOneTurn", fullTurn, 0, fullTurn},
-                      WrapCase{"hugeStepWrapsOnce", 0, 20, 20 - fullTurn},
-                      WrapCase{"belowZeroStaysNegative", -6, -1, -7},
-                      WrapCase{"fromZeroBackwards", 0, -startStep, -startStep}),
-    [](const auto& testCase) { return testCase.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ticks, AngleWrap,
+                         ::testing::Values(WrapCase{"justAbove", 6.28, 0.01, 6.29 - fullTurn},
+                                           WrapCase{"exactlyOneTurn", fullTurn, 0, fullTurn},
+                                           WrapCase{"hugeStepWrapsOnce", 0, 20, 20 - fullTurn},
+                                           WrapCase{"belowZeroStaysNegative", -6, -1, -7},
+                                           WrapCase{"fromZeroBackwards", 0, -startStep,
+                                                    -startStep}),
+                         [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(CameraTest, SevenHundredTwentyStartStepsComeRoundOnce)
 {
@@ -221,23 +221,18 @@ TEST_P(Keys, ChangeOnlyTheOrbitParameters)
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, Keys,
-    ::testing::Values(KeyCase{"i", 18, startStep, 'y'},
-                      KeyCase{"m", 22, startStep, 'y'},
+    ::testing::Values(KeyCase{"i", 18, startStep, 'y'}, KeyCase{"m", 22, startStep, 'y'},
                       KeyCase{"iiiiiiiiii", 0, startStep, 'y'},
-                      KeyCase{"iiiiiiiiiii", -2, startStep, 'y'},
-                      KeyCase{"j", 20, 0, 'y'},
-                      KeyCase{"jj", 20, -startStep, 'y'},
-                      KeyCase{"k", 20, 2 * startStep, 'y'},
-                      KeyCase{"x", 20, startStep, 'x'},
-                      KeyCase{"y", 20, startStep, 'y'},
-                      KeyCase{"z", 20, startStep, 'z'},
-                      KeyCase{"zy", 20, startStep, 'y'},
-                      KeyCase{"xx", 20, startStep, 'x'},
-                      KeyCase{"XYZIMJK", 20, startStep, 'y'}),
+                      KeyCase{"iiiiiiiiiii", -2, startStep, 'y'}, KeyCase{"j", 20, 0, 'y'},
+                      KeyCase{"jj", 20, -startStep, 'y'}, KeyCase{"k", 20, 2 * startStep, 'y'},
+                      KeyCase{"x", 20, startStep, 'x'}, KeyCase{"y", 20, startStep, 'y'},
+                      KeyCase{"z", 20, startStep, 'z'}, KeyCase{"zy", 20, startStep, 'y'},
+                      KeyCase{"xx", 20, startStep, 'x'}, KeyCase{"XYZIMJK", 20, startStep, 'y'}),
     [](const auto& testCase) {
       std::string name;
       for (char key : testCase.param.keys)
-        name += std::isupper(static_cast<unsigned char>(key)) ? std::string("Upper") + key : std::string(1, key);
+        name += std::isupper(static_cast<unsigned char>(key)) ? std::string("Upper") + key
+                                                              : std::string(1, key);
       return name;
     });
 

@@ -13,7 +13,8 @@ void record(const char* function, std::initializer_list<double> arguments = {})
   recordedCalls.push_back({function, arguments, {}, nullptr});
 }
 
-void recordOnQuadric(const char* function, GLUquadric* quad, std::initializer_list<double> arguments)
+void recordOnQuadric(const char* function, GLUquadric* quad,
+                     std::initializer_list<double> arguments)
 {
   recordedCalls.push_back({function, arguments, {}, quad});
 }
@@ -55,7 +56,10 @@ void resetRecorder()
 extern "C" {
 
 void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { record("glClearColor", {r, g, b, a}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a)
+{
+  record("glClearColor", {r, g, b, a});
+}
 void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
@@ -63,14 +67,18 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 }
 void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
 void glLoadIdentity() { record("glLoadIdentity"); }
-void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar)
+void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
+             GLdouble zFar)
 {
   record("glOrtho", {left, right, bottom, top, zNear, zFar});
 }
 void glPushMatrix() { record("glPushMatrix"); }
 void glPopMatrix() { record("glPopMatrix"); }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
-void glRotatef(GLfloat degrees, GLfloat x, GLfloat y, GLfloat z) { record("glRotatef", {degrees, x, y, z}); }
+void glRotatef(GLfloat degrees, GLfloat x, GLfloat y, GLfloat z)
+{
+  record("glRotatef", {degrees, x, y, z});
+}
 void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
 void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
@@ -91,14 +99,20 @@ void gluQuadricDrawStyle(GLUquadric* quad, GLenum draw)
 {
   recordOnQuadric("gluQuadricDrawStyle", quad, {double(draw)});
 }
-void gluCylinder(GLUquadric* quad, GLdouble base, GLdouble top, GLdouble height, GLint slices, GLint stacks)
+void gluCylinder(GLUquadric* quad, GLdouble base, GLdouble top, GLdouble height, GLint slices,
+                 GLint stacks)
 {
   recordOnQuadric("gluCylinder", quad, {base, top, height, double(slices), double(stacks)});
 }
 
+// GLUT's own signature, though the double only reads the count.
+// NOLINTNEXTLINE(readability-non-const-parameter)
 void glutInit(int* argc, char** /*argv*/) { record("glutInit", {double(*argc)}); }
 void glutInitDisplayMode(unsigned int mode) { record("glutInitDisplayMode", {double(mode)}); }
-void glutInitWindowSize(int width, int height) { record("glutInitWindowSize", {double(width), double(height)}); }
+void glutInitWindowSize(int width, int height)
+{
+  record("glutInitWindowSize", {double(width), double(height)});
+}
 int glutCreateWindow(const char* title)
 {
   recordedCalls.push_back({"glutCreateWindow", {}, title, nullptr});

@@ -14,13 +14,13 @@
 struct GlCall {
   std::string function;
   std::vector<double> arguments;
-  std::string text{};             // the window title, for glutCreateWindow
-  const void* handle = nullptr;   // the quadric, for the quadric calls
+  std::string text{};            // the window title, for glutCreateWindow
+  const void* handle = nullptr;  // the quadric, for the quadric calls
 
   bool operator==(const GlCall& other) const
   {
-    return function == other.function && arguments == other.arguments &&
-           text == other.text && handle == other.handle;
+    return function == other.function && arguments == other.arguments && text == other.text &&
+           handle == other.handle;
   }
 };
 

@@ -66,7 +66,9 @@ struct Pixel {
 
 class Picture {
 public:
-  Picture(int width, int height) : width_(width), height_(height), bytes_(std::size_t(width) * height * 3)
+  Picture(int width, int height)
+      : width_(width), height_(height),
+        bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
   {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Mesa's software renderer cannot read a window's front buffer back, but
@@ -77,7 +79,8 @@ public:
 
   Rgb at(Pixel p) const
   {
-    const std::uint8_t* c = &bytes_[(std::size_t(p.row) * width_ + p.column) * 3];
+    const auto index = static_cast<std::size_t>(p.row * width_ + p.column) * 3;
+    const std::uint8_t* c = &bytes_[index];
     return {c[0], c[1], c[2]};
   }
 
@@ -87,7 +90,8 @@ public:
     const Rgb colour = at(p);
     int run = 1;
     for (int step : {-1, 1})
-      for (Pixel q = advance(p, step, alongRow); inside(q) && near(at(q), colour); q = advance(q, step, alongRow))
+      for (Pixel q = advance(p, step, alongRow); inside(q) && near(at(q), colour);
+           q = advance(q, step, alongRow))
         ++run;
     return run;
   }
@@ -102,7 +106,10 @@ private:
   {
     return alongRow ? Pixel{p.column + step, p.row} : Pixel{p.column, p.row + step};
   }
-  bool inside(Pixel p) const { return p.column >= 0 && p.row >= 0 && p.column < width_ && p.row < height_; }
+  bool inside(Pixel p) const
+  {
+    return p.column >= 0 && p.row >= 0 && p.column < width_ && p.row < height_;
+  }
 
   int width_, height_;
   std::vector<std::uint8_t> bytes_;
@@ -123,7 +130,7 @@ protected:
   {
     EXPECT_TRUE(useWindow(width, height)) << "the window never showed";
     display();
-    return Picture(width, height);
+    return {width, height};
   }
 
   // Where a world point lands in a window of this size, seen from the current
@@ -163,20 +170,19 @@ TEST_P(FromTheStartEye, ShowsEachKindWhereTheProjectionPutsIt)
 // that looks at the eye.
 INSTANTIATE_TEST_SUITE_P(
     Scene, FromTheStartEye,
-    ::testing::Values(Sample{"background", {-29.5, 29.5, 0}, black},
-                      Sample{"backgroundBelow", {0, -29.5, 0}, black},
-                      Sample{"blockFront", {20, -14, 3.75}, red},
-                      Sample{"slabFront", {20, -12, 2.5}, green},
-                      Sample{"barFace", {9, 0.5, 1}, crimson},
-                      Sample{"figureBall", {2, 3.625, 1.2375}, teal},
-                      Sample{"figureRod", {2, 5.2, 0.225}, grey},
-                      Sample{"figureLowerFrustum", {10.5, -6.5 - 0.2, 1.2}, teal}),
+    ::testing::Values(
+        Sample{"background", {-29.5, 29.5, 0}, black},
+        Sample{"backgroundBelow", {0, -29.5, 0}, black}, Sample{"blockFront", {20, -14, 3.75}, red},
+        Sample{"slabFront", {20, -12, 2.5}, green}, Sample{"barFace", {9, 0.5, 1}, crimson},
+        Sample{"figureBall", {2, 3.625, 1.2375}, teal}, Sample{"figureRod", {2, 5.2, 0.225}, grey},
+        Sample{"figureLowerFrustum", {10.5, -6.5 - 0.2, 1.2}, teal}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
 // The axes lie on pixel edges; the line may land on either side of one.
 bool lineShows(const Picture& picture, Pixel pixel, bool horizontal)
 {
-  const Pixel other = horizontal ? Pixel{pixel.column, pixel.row - 1} : Pixel{pixel.column - 1, pixel.row};
+  const Pixel other =
+      horizontal ? Pixel{pixel.column, pixel.row - 1} : Pixel{pixel.column - 1, pixel.row};
   return near(picture.at(pixel), red) || near(picture.at(other), red);
 }
 
@@ -185,7 +191,8 @@ TEST_F(RenderTest, DrawsTheAxesAsRedLines)
   const Picture picture = frame();
   EXPECT_TRUE(lineShows(picture, project({-5, 0, 0}), true)) << "x axis";
   EXPECT_TRUE(lineShows(picture, project({0, -8, 0}), false)) << "y axis";
-  EXPECT_TRUE(near(picture.at(project({0, 0, 0})), crimson)) << "the z axis seen end-on hides in bar 2";
+  EXPECT_TRUE(near(picture.at(project({0, 0, 0})), crimson))
+      << "the z axis seen end-on hides in bar 2";
 }
 
 TEST_F(RenderTest, DepthTestHidesWhatLiesBehindWhateverTheOrder)
@@ -226,7 +233,8 @@ int differingPixels(const Picture& a, const Picture& b, bool rotateB)
   int differing = 0;
   for (int row = 0; row < a.height(); ++row)
     for (int column = 0; column < a.width(); ++column) {
-      const Pixel other = rotateB ? Pixel{a.width() - 1 - column, a.height() - 1 - row} : Pixel{column, row};
+      const Pixel other =
+          rotateB ? Pixel{a.width() - 1 - column, a.height() - 1 - row} : Pixel{column, row};
       differing += !near(a.at({column, row}), b.at(other));
     }
   return differing;
@@ -264,7 +272,10 @@ struct WindowSize {
   int width, height;
 };
 
-void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << " x " << size.height; }
+void PrintTo(const WindowSize& size, std::ostream* out)
+{
+  *out << size.width << " x " << size.height;
+}
 
 class AnyWindowShape : public RenderTest, public ::testing::WithParamInterface<WindowSize> {};
 
@@ -281,9 +292,11 @@ TEST_P(AnyWindowShape, KeepsTheBlockFaceItsShapeAndSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AnyWindowShape,
-                         ::testing::Values(WindowSize{600, 600}, WindowSize{1200, 600}, WindowSize{600, 1200}),
+                         ::testing::Values(WindowSize{600, 600}, WindowSize{1200, 600},
+                                           WindowSize{600, 1200}),
                          [](const auto& testCase) {
-                           return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
+                           return std::to_string(testCase.param.width) + "x" +
+                                  std::to_string(testCase.param.height);
                          });
 
 }  // namespace

@@ -14,12 +14,18 @@ using Calls = std::vector<GlCall>;
 
 GlCall colour(float r, float g, float b) { return {"glColor3f", {r, g, b}}; }
 GlCall translate(float x, float y, float z) { return {"glTranslatef", {x, y, z}}; }
-GlCall rotate(float degrees, float x, float y, float z) { return {"glRotatef", {degrees, x, y, z}}; }
+GlCall rotate(float degrees, float x, float y, float z)
+{
+  return {"glRotatef", {degrees, x, y, z}};
+}
 GlCall scale(float x, float y, float z) { return {"glScalef", {x, y, z}}; }
 GlCall vertex(float x, float y, float z) { return {"glVertex3f", {x, y, z}}; }
 GlCall solidCube(double edge) { return {"glutSolidCube", {edge}}; }
 
-Calls outlinedCube(double edge) { return {solidCube(edge), colour(0, 0, 0), {"glutWireCube", {edge}}}; }
+Calls outlinedCube(double edge)
+{
+  return {solidCube(edge), colour(0, 0, 0), {"glutWireCube", {edge}}};
+}
 
 Calls cylinder(double base, double top, double height, int slices, int stacks)
 {
@@ -53,6 +59,8 @@ Calls pushedRows(const std::vector<Row>& rows)
   return calls;
 }
 
+// The expected calls, a row per part or object, laid out like the tables they mirror.
+// clang-format off
 Calls figure()
 {
   const GlCall teal = colour(0, 0.7f, 0.6f);
@@ -86,6 +94,7 @@ Calls objects()
       {green, {translate(-6, -12, 4), scale(1, 0.1f, 1)}, {solidCube(5)}},
   });
 }
+// clang-format on
 
 Calls expectedFrame(const std::vector<double>& lookAt)
 {
@@ -96,9 +105,12 @@ Calls expectedFrame(const std::vector<double>& lookAt)
               {"gluLookAt", lookAt},
               colour(1, 0, 0),
               {"glBegin", {GL_LINES}},
-              vertex(10, 0, 0), vertex(-10, 0, 0),
-              vertex(0, 10, 0), vertex(0, -10, 0),
-              vertex(0, 0, 10), vertex(0, 0, -10),
+              vertex(10, 0, 0),
+              vertex(-10, 0, 0),
+              vertex(0, 10, 0),
+              vertex(0, -10, 0),
+              vertex(0, 0, 10),
+              vertex(0, 0, -10),
               {"glEnd", {}}};
   const Calls drawn = objects();
   calls.insert(calls.end(), drawn.begin(), drawn.end());
@@ -109,13 +121,16 @@ Calls expectedFrame(const std::vector<double>& lookAt)
 // Compares call by call, so a failure names the first call that differs.
 void expectCalls(const Calls& actual, const Calls& expected)
 {
-  const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  const auto mismatch =
+      std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
   if (mismatch.first != actual.end() || mismatch.second != expected.end()) {
     const auto index = mismatch.first - actual.begin();
     ADD_FAILURE() << "calls differ from call " << index << ": got "
-                  << (mismatch.first != actual.end() ? ::testing::PrintToString(*mismatch.first) : "nothing")
+                  << (mismatch.first != actual.end() ? ::testing::PrintToString(*mismatch.first)
+                                                     : "nothing")
                   << ", expected "
-                  << (mismatch.second != expected.end() ? ::testing::PrintToString(*mismatch.second) : "nothing");
+                  << (mismatch.second != expected.end() ? ::testing::PrintToString(*mismatch.second)
+                                                        : "nothing");
   }
 }
 

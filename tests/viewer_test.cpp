@@ -15,6 +15,7 @@ constexpr double nearPlane = 0.10000000149011612;  // 0.1 in single precision, w
 std::vector<std::string> functionNames()
 {
   std::vector<std::string> names;
+  names.reserve(recordedCalls.size());
   for (const GlCall& call : recordedCalls)
     names.push_back(call.function);
   return names;
@@ -27,17 +28,19 @@ TEST(StartUp, OpensTheWindowWiresTheCallbacksThenEntersTheLoop)
   radius = -1;
   orbitAxis = '?';
   bool readyAtMainLoop = false;
-  onMainLoop = [&] { readyAtMainLoop = quadric == fakeQuadric() && radius == 20 && orbitAxis == 'y'; };
+  onMainLoop = [&] {
+    readyAtMainLoop = quadric == fakeQuadric() && radius == 20 && orbitAxis == 'y';
+  };
   char program[] = "scene-viewer";
   char* argv[] = {program, nullptr};
 
   EXPECT_EQ(runViewer(1, argv), 0);
 
-  EXPECT_EQ(functionNames(), (std::vector<std::string>{
-                                 "glutInit", "glutInitDisplayMode", "glutInitWindowSize",
-                                 "glutCreateWindow", "glutReshapeFunc", "glutDisplayFunc",
-                                 "glClearColor", "glutIdleFunc", "glutKeyboardFunc",
-                                 "gluNewQuadric", "glutMainLoop"}));
+  EXPECT_EQ(functionNames(),
+            (std::vector<std::string>{"glutInit", "glutInitDisplayMode", "glutInitWindowSize",
+                                      "glutCreateWindow", "glutReshapeFunc", "glutDisplayFunc",
+                                      "glClearColor", "glutIdleFunc", "glutKeyboardFunc",
+                                      "gluNewQuadric", "glutMainLoop"}));
   EXPECT_EQ(recordedCalls[0].arguments, std::vector<double>{1});
   EXPECT_EQ(recordedCalls[1].arguments, std::vector<double>{GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH});
   EXPECT_EQ(recordedCalls[2].arguments, (std::vector<double>{600, 600}));
@@ -80,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, Reshape,
                          ::testing::Values(ReshapeCase{"square", 600, 600, -30, 30, -30, 30},
                                            ReshapeCase{"wide", 1200, 600, -60, 60, -30, 30},
                                            ReshapeCase{"tall", 600, 1200, -30, 30, -60, 60},
-                                           ReshapeCase{"tallThreeToOne", 300, 900, -30, 30, -90, 90},
+                                           ReshapeCase{"tallThreeToOne", 300, 900, -30, 30, -90,
+                                                       90},
                                            ReshapeCase{"onePixel", 1, 1, -30, 30, -30, 30}),
                          [](const auto& testCase) { return testCase.param.name; });
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int defaultWindowSide = 600;  // pixels, as the viewer opens
+constexpr int defaultWindowSide = 600;   // pixels, as the viewer opens
 constexpr int largestWindowSide = 4096;  // pixels
 constexpr int bytesPerPixel = 3;         // 8-bit RGB
 
@@ -121,8 +121,8 @@ std::vector<png_byte> readFrame(int width, int height)
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
   std::vector<png_byte> topDown(bottomUp.size());
   for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
-    std::memcpy(&topDown[row * rowBytes], &bottomUp[(static_cast<std::size_t>(height) - 1 - row) * rowBytes],
-                rowBytes);
+    std::memcpy(&topDown[row * rowBytes],
+                &bottomUp[(static_cast<std::size_t>(height) - 1 - row) * rowBytes], rowBytes);
   return topDown;
 }
 

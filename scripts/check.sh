@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The house-style checks CI runs before the tests, each failing on its first
+# finding: clang-format (shows the diff), clang-tidy over the project's own
+# sources, and shellcheck over every script. Run it before each commit.
+set -u
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+
+need_packages "${build_packages[@]}" "${test_packages[@]}" clang-format clang-tidy shellcheck git
+cd "$project_root" || exit 1
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+status=0
+
+step "clang-format on ${#sources[@]} files"
+for file in "${sources[@]}"; do
+  if ! clang-format --dry-run --Werror "$file" 2>/dev/null; then
+    clang-format "$file" | diff -u "$file" - | sed "s|^+++ -|+++ $file (formatted)|"
+    status=1
+  fi
+done
+
+step "shellcheck on ${#scripts[@]} scripts"
+shellcheck "${scripts[@]}" || status=1
+
+# clang-tidy reads each file's flags from a configured tree.
+build_preset default
+step "clang-tidy on ${#sources[@]} files"
+mapfile -t units < <(git ls-files '*.cpp')
+printf '%s\n' "${units[@]}" |
+  xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p build/default 2>/dev/null || status=1
+
+if [ $status -eq 0 ]; then
+  say "All checks passed."
+else
+  say "A check failed; see above."
+fi
+exit $status
