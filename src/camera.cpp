@@ -13,8 +13,8 @@
 
 namespace {
 
-// The wrap and the step share this approximation of a full turn, so that 720
-// start steps make exactly one wrap.
+// The wrap and the step share this approximation of a full turn: 720 start
+// steps reach it without passing it, and the wrap comes on the 721st.
 constexpr double fullTurnRadians = 6.2831853071794;
 constexpr double halfDegreeRadians = fullTurnRadians / 720;
 

@@ -142,6 +142,41 @@ INSTANTIATE_TEST_SUITE_P(Ticks, AngleWrap,
                                                     -startStep}),
                          [](const auto& testCase) { return testCase.param.name; });
 
+struct AxisSwitch {
+  char from, to;
+};
+
+class AfterAnotherAxis : public CameraTest, public ::testing::WithParamInterface<AxisSwitch> {};
+
+// Each axis leaves its own eye behind; the next axis must place all three
+// coordinates itself.
+TEST_P(AfterAnotherAxis, TheNewAxisPlacesTheWholeEye)
+{
+  keyboard(static_cast<unsigned char>(GetParam().from), 0, 0);
+  for (int tick = 0; tick < 100; ++tick)
+    idle();
+  keyboard(static_cast<unsigned char>(GetParam().to), 0, 0);
+
+  idle();
+
+  const double a = angle;
+  const std::tuple<double, double, double> expected =
+      GetParam().to == 'x'   ? std::make_tuple(0.0, 20 * std::sin(a), 20 * std::cos(a))
+      : GetParam().to == 'y' ? std::make_tuple(20 * std::cos(a), 5.0, 20 * std::sin(a))
+                             : std::make_tuple(20 * std::cos(a), 20 * std::sin(a), 0.0);
+  EXPECT_EQ(std::make_tuple(eyeX, eyeY, eyeZ), expected);
+  EXPECT_EQ(std::make_tuple(centerX, centerY, centerZ, upX, upZ),
+            std::make_tuple(0.0, 0.0, 0.0, 0.0, 0.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, AfterAnotherAxis,
+                         ::testing::Values(AxisSwitch{'y', 'x'}, AxisSwitch{'z', 'x'},
+                                           AxisSwitch{'x', 'y'}, AxisSwitch{'z', 'y'},
+                                           AxisSwitch{'x', 'z'}, AxisSwitch{'y', 'z'}),
+                         [](const auto& testCase) {
+                           return std::string{testCase.param.from} + "Then" + testCase.param.to;
+                         });
+
 TEST_F(CameraTest, SevenHundredTwentyStartStepsComeRoundOnce)
 {
   double previous = angle;

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Usage: scripts/windows.sh [--test [CTEST-ARGUMENT...]]
+# Cross-builds the viewer for 64-bit Windows with MinGW-w64, against a static
+# freeglut built from Debian's own freeglut source package, and leaves
+# build-windows/scene-viewer.exe and a zip of it. With --test it also runs
+# the Windows build under Wine in a private virtual display: the unit tests,
+# cross-built, and the end-to-end cases that apply to it; further arguments
+# go to ctest (-L unit, say).
+set -u
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+
+run_tests=false
+ctest_arguments=()
+case "${1:-}" in
+--test)
+  run_tests=true
+  ctest_arguments=("${@:2}")
+  ;;
+"") ;;
+*) die "Usage: $0 [--test [CTEST-ARGUMENT...]]" ;;
+esac
+
+packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev)
+if $run_tests; then
+  # GoogleTest is cross-built from the sources that libgtest-dev ships; the
+  # close helper and the end-to-end cases run on this machine.
+  packages+=(wine wine64 g++ libgtest-dev libx11-dev "${display_packages[@]}")
+fi
+need_packages "${packages[@]}"
+
+build="$project_root/build-windows"
+need_writable_dir "$build"
+toolchain="$project_root/cmake/mingw-w64-x86_64.cmake"
+
+# Runs a step's commands with their output in LOG, shown only if they fail.
+quietly() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || {
+    tail -n 40 "$log" >&2
+    die "Failed: $*; the whole story is in $log"
+  }
+}
+
+# A private apt set-up that lists the sources of the archives this machine
+# already uses, so that nothing of the machine's own apt set-up changes.
+source_apt_options() {
+  local dir="$build/apt"
+  mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
+  {
+    [ -f /etc/apt/sources.list ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$file" ] || continue
+      awk '
+        /^[ \t]*$/ { print_stanza(); next }
+        tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1; next }
+        { lines = lines $0 "\n" }
+        END { print_stanza() }
+        function print_stanza() {
+          if (deb) printf "Types: deb-src\n%s\n", lines
+          deb = 0; lines = ""
+        }' "$file"
+    done
+  } >"$dir/sources.sources"
+  [ -s "$dir/sources.sources" ] || die "This machine's apt sources list no archive to take freeglut's source from."
+  apt_options=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$dir/parts"
+    -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache=$dir/cache" -o "Debug::NoLocking=1")
+  mkdir -p "$dir/parts"
+  mv "$dir/sources.sources" "$dir/parts/sources.sources"
+}
+
+freeglut_prefix="$build/freeglut"
+if [ ! -f "$freeglut_prefix/lib/libglut.a" ]; then
+  step "Fetching freeglut's source package"
+  source_apt_options
+  quietly "$build/apt-update.log" apt-get "${apt_options[@]}" update
+  rm -rf "$build/freeglut-source"
+  mkdir -p "$build/freeglut-source"
+  # apt checks the files against the checksums of the signed source index,
+  # and dpkg-source checks them against the package's .dsc as it unpacks.
+  (cd "$build/freeglut-source" && quietly "$build/apt-source.log" apt-get "${apt_options[@]}" source freeglut)
+  source_dir=$(find "$build/freeglut-source" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*' | head -n1)
+  [ -n "$source_dir" ] || die "freeglut's source did not unpack; see $build/apt-source.log"
+
+  step "Building freeglut for Windows from ${source_dir#"$build"/}"
+  quietly "$build/freeglut-build.log" cmake -S "$source_dir" -B "$build/freeglut-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$freeglut_prefix" -DFREEGLUT_BUILD_SHARED_LIBS=OFF \
+    -DFREEGLUT_BUILD_STATIC_LIBS=ON -DFREEGLUT_REPLACE_GLUT=ON -DFREEGLUT_BUILD_DEMOS=OFF
+  quietly "$build/freeglut-build.log" cmake --build "$build/freeglut-build" --parallel "$(nproc)" --target install
+fi
+
+find_root=("$freeglut_prefix")
+testing=OFF
+if $run_tests; then
+  gtest_prefix="$build/googletest"
+  if [ ! -f "$gtest_prefix/lib/libgtest.a" ]; then
+    step "Building GoogleTest for Windows from /usr/src/googletest"
+    quietly "$build/googletest-build.log" cmake -S /usr/src/googletest -B "$build/googletest-build" \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF
+    quietly "$build/googletest-build.log" cmake --build "$build/googletest-build" --parallel "$(nproc)" --target install
+  fi
+  find_root+=("$gtest_prefix")
+  testing=ON
+
+  step "Building the close helper for this machine"
+  mkdir -p "$build/host"
+  quietly "$build/host/build.log" g++ -O2 -o "$build/host/close-window" \
+    "$project_root/tests/close_window.cpp" -lX11
+fi
+
+step "Building the viewer for Windows in build-windows"
+find_root_list=$(IFS=';' && echo "${find_root[*]}")
+quietly "$build/viewer-build.log" cmake -S "$project_root" -B "$build" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_FIND_ROOT_PATH="$find_root_list" -DSCENE_VIEWER_STATIC_FREEGLUT=ON \
+  -DSCENE_VIEWER_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=$testing \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$project_root/tests/wine.sh" \
+  -DSCENE_VIEWER_CLOSE_WINDOW="$build/host/close-window"
+quietly "$build/viewer-build.log" cmake --build "$build" --parallel "$(nproc)"
+(cd "$build" && quietly "$build/zip.log" cpack -G ZIP)
+zip=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$build/zip.log")
+
+# Every DLL it names must be one that Windows itself ships.
+dlls=$(x86_64-w64-mingw32-objdump -p "$build/scene-viewer.exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+say "   build-windows/scene-viewer.exe needs: $(echo "$dlls" | tr '\n' ' ')"
+for dll in $dlls; do
+  case "${dll,,}" in
+  advapi32.dll | gdi32.dll | glu32.dll | kernel32.dll | msvcrt.dll | opengl32.dll | user32.dll | winmm.dll) ;;
+  *) die "scene-viewer.exe needs $dll, which Windows does not ship" ;;
+  esac
+done
+say "   ${zip#"$project_root"/}"
+
+if $run_tests; then
+  step "Testing the Windows build under Wine"
+  export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
+  [ -d "$WINEPREFIX" ] || quietly "$build/wineboot.log" env DISPLAY= wineboot --init
+  start_private_display
+  (cd "$build" && ctest --output-on-failure --no-tests=error "${ctest_arguments[@]}")
+  status=$?
+  wineserver -k 2>/dev/null
+  exit $status
+fi
