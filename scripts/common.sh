@@ -63,6 +63,15 @@ need_writable_dir() {
   fi
 }
 
+# The build's presets and policies need CMake 3.22 or newer.
+need_cmake() {
+  local version
+  version=$(cmake --version | sed -n 's/^cmake version \([0-9.]*\).*/\1/p')
+  if [ "$(printf '%s\n' 3.22 "$version" | sort -V | head -n1)" != 3.22 ]; then
+    die "This needs CMake 3.22 or newer; this machine has ${version:-none}. On Debian 11, bullseye-backports has one."
+  fi
+}
+
 # Configures and builds the tree of a preset from CMakePresets.json, in
 # build/PRESET unless the preset says otherwise, with any further cmake
 # options. A second run only rebuilds what changed. What the tools say is
@@ -71,6 +80,7 @@ build_preset() {
   local preset=$1
   shift
   local dir="$project_root/build/$preset"
+  need_cmake
   need_writable_dir "$dir"
   local log="$dir/last-build.log"
   : 2>/dev/null >"$log" || die "Cannot write $log"

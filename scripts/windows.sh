@@ -140,7 +140,9 @@ if $run_tests; then
   export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
   [ -d "$WINEPREFIX" ] || quietly "$build/wineboot.log" env DISPLAY= wineboot --init
   start_private_display
-  (cd "$build" && ctest --output-on-failure --no-tests=error "${ctest_arguments[@]}")
+  # One Wine server for the whole run, rather than one started per test.
+  wineserver -p
+  (cd "$build" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)" "${ctest_arguments[@]}")
   status=$?
   wineserver -k 2>/dev/null
   exit $status

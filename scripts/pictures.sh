@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# (Re)makes every picture in docs/ and the desktop icon from nothing, with
+# the frame renderer in a private virtual display. The renderer plays the
+# viewer from its start state with fixed key presses at fixed ticks, so the
+# same build and renderer give the same files, bit for bit.
+set -u
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+
+need_packages "${build_packages[@]}" "${tools_packages[@]}" "${display_packages[@]}"
+build_preset tools
+frames="$project_root/build/tools/tools/scene-frames"
+docs="$project_root/docs"
+step "Starting a private virtual display"
+start_private_display
+
+picture() {
+  local out=$1
+  shift
+  say "   ${out#"$project_root"/}: $*"
+  "$frames" "$@" "$out" || die "The frame renderer failed on $out"
+}
+
+step "Rendering the pictures"
+mkdir -p "$docs"
+# 720 ticks at the start speed of half a degree make one turn.
+picture "$docs/start.png" --ticks 0
+picture "$docs/y-quarter-turn.png" --ticks 180
+picture "$docs/x-before-pole.png" --keys 1:x --ticks 170
+picture "$docs/x-after-pole.png" --keys 1:x --ticks 190
+picture "$docs/y-upside-down.png" --keys 1:x --keys 360:y --ticks 450
+picture "$docs/wide.png" --size 1200x600 --ticks 60
+picture "$project_root/packaging/scene-viewer.png" --size 128x128 --ticks 100
+
+step "Rendering the animated orbit"
+strip=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-orbit.XXXXXX")
+trap 'rm -rf "$strip"; stop_private_display' EXIT
+"$frames" --ticks 710 --every 10 "$strip" || die "The frame renderer failed on the orbit"
+# A GIF keeps no time stamps; 72 frames of 4/100 s each show one turn.
+convert -delay 4 -loop 0 "$strip"/frame-*.png -layers Optimize "$docs/orbit.gif" ||
+  die "ImageMagick could not make the animation"
+say "   docs/orbit.gif: every 10th of 720 ticks, $(($(stat -c %s "$docs/orbit.gif") / 1024)) KiB"
