@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The frame renderer gives the same pictures, bit for bit, for the same key
 # script and tick counts, and the script's keys change them.
-# Usage: frames_test.sh SCENE-FRAMES
+# The pictures must be the viewer's own: the renderer draws nothing itself.
+# Usage: frames_test.sh SCENE-FRAMES RENDERER-SOURCE-DIR
 set -u
 frames=$1
+sources=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/frames-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -11,6 +13,10 @@ fail() {
   echo "FAIL: $*"
   exit 1
 }
+
+if grep -nE '\<(gl(Begin|Vertex|Color|Translate|Rotate|Scale|Ortho|Viewport)|glu(LookAt|Cylinder)|glutSolid|glutWire)' "$sources"/*.cpp; then
+  fail "the frame renderer draws or projects by itself instead of through the viewer's display and reshape"
+fi
 
 script=(--keys 30:x --keys 60:jk --keys 90:z --ticks 120)
 for run in first second; do
