@@ -4,8 +4,8 @@
 # freeglut built from Debian's own freeglut source package, and leaves
 # build-windows/scene-viewer.exe and a zip of it. With --test it also runs
 # the Windows build under Wine in a private virtual display: the unit tests,
-# cross-built, and the end-to-end cases that apply to it; further arguments
-# go to ctest (-L unit, say).
+# cross-built, side by side, then the end-to-end cases that apply to it, one
+# at a time; further arguments go to both ctest runs (-R keys, say).
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -138,12 +138,16 @@ say "   ${zip#"$project_root"/}"
 if $run_tests; then
   step "Testing the Windows build under Wine"
   export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
-  [ -d "$WINEPREFIX" ] || quietly "$build/wineboot.log" env DISPLAY= wineboot --init
   start_private_display
-  # One Wine server for the whole run, rather than one started per test.
+  # A new prefix is made, and its desktop readied, before any test's clock
+  # starts; one Wine server then serves the whole run.
+  [ -d "$WINEPREFIX" ] || quietly "$build/wineboot.log" wineboot --init
   wineserver -p
-  (cd "$build" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)" "${ctest_arguments[@]}")
-  status=$?
+  status=0
+  # The unit tests run side by side; the window tests after them, one at a time.
+  (cd "$build" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)" -L unit "${ctest_arguments[@]}") ||
+    status=1
+  (cd "$build" && ctest --output-on-failure --no-tests=error -L display "${ctest_arguments[@]}") || status=1
   wineserver -k 2>/dev/null
   exit $status
 fi
