@@ -132,16 +132,17 @@ for release in "${releases[@]}"; do
     step "Debian $release: making the Debian package, installing it and starting it"
     # shellcheck disable=SC2016 # expanded inside the new system
     if in_system "$root" bash -c '
-        set -e
-        cd /root/scene-viewer
-        package=$(scripts/package.sh)
-        apt-get install -y -q "$package" >/dev/null
-        apt-get install -y -q --no-install-recommends desktop-file-utils >/dev/null
-        desktop-file-validate /usr/share/applications/scene-viewer.desktop
+        cd /root/scene-viewer || exit 1
+        package=$(scripts/package.sh) || exit 1
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get install -y -q "$package" desktop-file-utils >/tmp/package-install.log 2>&1 ||
+          { cat /tmp/package-install.log; exit 1; }
+        desktop-file-validate /usr/share/applications/scene-viewer.desktop || exit 1
         . scripts/common.sh
         start_private_display
         launch_viewer /dev/null /dev/null scene-viewer
-        echo "   the installed $(command -v scene-viewer) opened its window"'; then
+        echo "   the installed $(command -v scene-viewer) opened its window"
+        stop_private_display'; then
       say "   $release: the package installs and runs"
     else
       say "   $release: the package FAILED"
