@@ -2,9 +2,16 @@
 // loop, so that a test or benchmark can draw frames itself.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 // Initialises GLUT, the camera and the quadric once.
 void startHarness();
 
 // Makes a window of this size current, opening it and waiting until it shows
 // on first use. Returns false if it never showed.
 bool useWindow(int width, int height);
+
+// The frame that display() has just swapped in the current window, as 8-bit
+// RGB bytes, bottom row first as GL counts rows.
+std::vector<std::uint8_t> readShownFrame(int width, int height);

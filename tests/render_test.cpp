@@ -67,14 +67,8 @@ struct Pixel {
 class Picture {
 public:
   Picture(int width, int height)
-      : width_(width), height_(height),
-        bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+      : width_(width), height_(height), bytes_(readShownFrame(width, height))
   {
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Mesa's software renderer cannot read a window's front buffer back, but
-    // keeps the back buffer through a swap: the frame just shown.
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bytes_.data());
   }
 
   Rgb at(Pixel p) const

@@ -15,9 +15,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,30 +110,18 @@ Options parseOptions(int argc, char* argv[])
   return options;
 }
 
-// The frame just shown, top row first. Mesa's software renderer keeps the
-// back buffer through a swap, so the back buffer holds it.
-std::vector<png_byte> readFrame(int width, int height)
-{
-  const auto rowBytes = static_cast<std::size_t>(width) * bytesPerPixel;
-  std::vector<png_byte> bottomUp(rowBytes * static_cast<std::size_t>(height));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-  std::vector<png_byte> topDown(bottomUp.size());
-  for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
-    std::memcpy(&topDown[row * rowBytes],
-                &bottomUp[(static_cast<std::size_t>(height) - 1 - row) * rowBytes], rowBytes);
-  return topDown;
-}
-
-bool writePng(const std::string& path, int width, int height, std::vector<png_byte>& pixels)
+// GL hands the rows over bottom first, which a negative row stride tells libpng.
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& pixels)
 {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) == 0) {
+  const png_int_32 bottomUpRowStride = -width * bytesPerPixel;
+  if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), bottomUpRowStride, nullptr) ==
+      0) {
     std::fprintf(stderr, "scene-frames: cannot write %s: %s\n", path.c_str(), image.message);
     return false;
   }
@@ -159,8 +147,8 @@ bool drawAndKeep(const Options& options, long tick)
   display();
   if (!wanted(options, tick))
     return true;
-  std::vector<png_byte> pixels = readFrame(options.width, options.height);
-  return writePng(framePath(options, tick), options.width, options.height, pixels);
+  return writePng(framePath(options, tick), options.width, options.height,
+                  readShownFrame(options.width, options.height));
 }
 
 }  // namespace
