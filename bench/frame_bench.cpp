@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int warmUpFrames = 300;
-constexpr int defaultMeasuredFrames =
-    3000;  // of each kind; a first argument may give another count
+// Frames of each kind; a first argument may give another count.
+constexpr int defaultMeasuredFrames = 3000;
 constexpr int maxMeasuredFrames = 1000000;
 
 using Clock = std::chrono::steady_clock;
