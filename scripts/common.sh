@@ -54,6 +54,78 @@ Install them as root and run again:
   rm -f "$log"
 }
 
+# Usage: quietly LOG COMMAND...
+# Runs COMMAND with its output appended to LOG, and shows the end of LOG and
+# stops if it fails.
+quietly() {
+  local log=$1
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    die "Failed: $*; the whole story is in $log"
+  fi
+}
+
+# Prints the machine's binary apt sources, one line for each archive and
+# suite: URI SUITE KEYRING COMPONENT..., with "-" for KEYRING where the
+# source names none. Both the one-line lists and the deb822 .sources files.
+apt_deb_sources() {
+  local file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    sed 's/#.*//' "$file" | awk '
+      $1 != "deb" { next }
+      {
+        keyring = "-"; i = 2
+        if ($2 ~ /^\[/) {
+          for (; i <= NF; i++) {
+            if ($i ~ /signed-by=/) { keyring = $i; sub(/.*signed-by=/, "", keyring); sub(/\]$/, "", keyring) }
+            if ($i ~ /\]$/) { i++; break }
+          }
+        }
+        line = $i " " $(i + 1) " " keyring
+        for (j = i + 2; j <= NF; j++) line = line " " $j
+        print line
+      }'
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    awk '
+      function flush(  u, s, a, b, n, m) {
+        if (deb) {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (a = 1; a <= n; a++) for (b = 1; b <= m; b++) print u[a], s[b], keyring, components
+        }
+        deb = 0; uris = suites = components = ""; keyring = "-"
+      }
+      BEGIN { keyring = "-" }
+      /^[ \t]*$/ { flush(); next }
+      /^[ \t#]/ { next }
+      {
+        key = tolower($1); $1 = ""; value = substr($0, 2)
+        if (key == "types:") deb = (" " value " ") ~ / deb /
+        else if (key == "uris:") uris = value
+        else if (key == "suites:") suites = value
+        else if (key == "components:") components = value
+        else if (key == "signed-by:" && value != "") keyring = value
+      }
+      END { flush() }' "$file"
+  done
+}
+
+# Usage: make_package GENERATOR DIR
+# Runs CPack with GENERATOR in the build tree DIR and prints the package's path.
+make_package() {
+  local generator=$1 dir=$2
+  local log="$dir/last-package.log"
+  : >"$log"
+  (cd "$dir" && quietly "$log" cpack -G "$generator") || exit 1
+  local package
+  package=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$log")
+  [ -n "$package" ] || die "cpack made no package; see $log"
+  echo "$package"
+}
+
 # Stops unless DIR can be made and written to: a tree left by another user
 # must not let a build be skipped.
 need_writable_dir() {
@@ -85,11 +157,8 @@ build_preset() {
   local log="$dir/last-build.log"
   : 2>/dev/null >"$log" || die "Cannot write $log"
   step "Configuring and building $preset in ${dir#"$project_root"/}"
-  if ! (cd "$project_root" && cmake --preset "$preset" "$@" &&
-    cmake --build --preset "$preset" --parallel "$(nproc)") >"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    die "Building $preset failed; the whole story is in $log"
-  fi
+  (cd "$project_root" && quietly "$log" cmake --preset "$preset" "$@" &&
+    quietly "$log" cmake --build --preset "$preset" --parallel "$(nproc)") || exit 1
 }
 
 # Runs the test preset of that name; further arguments go to ctest.

@@ -27,20 +27,7 @@ debian_archive() {
   local codename
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   [ -n "$codename" ] || return 1
-  {
-    [ -f /etc/apt/sources.list ] &&
-      sed -e 's/#.*//' -e 's/\[[^]]*\]//' /etc/apt/sources.list |
-      awk -v suite="$codename" '$1 == "deb" && $3 == suite { print $2 }'
-    for file in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$file" ] || continue
-      awk -v suite="$codename" '
-        /^[ \t]*$/ { if (deb && found) print uri; deb = found = 0; uri = ""; next }
-        tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
-        tolower($1) == "uris:" { uri = $2 }
-        tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) found = 1 }
-        END { if (deb && found) print uri }' "$file"
-    done
-  } | head -n1
+  apt_deb_sources | awk -v suite="$codename" '$2 == suite { print $1; exit }'
 }
 
 archive=$(debian_archive)
@@ -49,6 +36,7 @@ need_packages debootstrap git
 
 work="$project_root/build/fresh"
 need_writable_dir "$work"
+rm -f "$work"/*.log
 mounts=()
 
 mounted_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/mounts; }
@@ -100,10 +88,7 @@ for release in "${releases[@]}"; do
   remove_system "$root"
   step "Making a bare Debian $release system in ${root#"$project_root"/}"
   started=$SECONDS
-  if ! debootstrap --variant=minbase --include=git "$release" "$root" "$archive" >"$work/$release-debootstrap.log" 2>&1; then
-    tail -n 20 "$work/$release-debootstrap.log" >&2
-    die "debootstrap of $release failed; the whole story is in $work/$release-debootstrap.log"
-  fi
+  quietly "$work/$release-debootstrap.log" debootstrap --variant=minbase --include=git "$release" "$root" "$archive"
   mount_into "$root/proc" -t proc proc
   mount_into "$root/sys" -t sysfs sysfs
   mount_into "$root/dev" --bind /dev

@@ -10,9 +10,4 @@ set -u
 need_packages "${build_packages[@]}" dpkg-dev file
 build_preset release
 step "Making the Debian package"
-dir="$project_root/build/release"
-(cd "$dir" && cpack -G DEB) >"$dir/last-package.log" 2>&1 ||
-  die "cpack failed: $(tail -n 20 "$dir/last-package.log")"
-package=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$dir/last-package.log")
-[ -n "$package" ] || die "cpack made no package; see $dir/last-package.log"
-echo "$package"
+make_package DEB "$project_root/build/release"

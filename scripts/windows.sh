@@ -32,43 +32,34 @@ need_packages "${packages[@]}"
 build="$project_root/build-windows"
 need_writable_dir "$build"
 toolchain="$project_root/cmake/mingw-w64-x86_64.cmake"
-
-# Runs a step's commands with their output in LOG, shown only if they fail.
-quietly() {
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    tail -n 40 "$log" >&2
-    die "Failed: $*; the whole story is in $log"
-  }
-}
+# Each run's logs start afresh.
+rm -f "$build"/*.log "$build/host/build.log"
 
 # A private apt set-up that lists the sources of the archives this machine
 # already uses, so that nothing of the machine's own apt set-up changes.
 source_apt_options() {
   local dir="$build/apt"
   mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
-  {
-    [ -f /etc/apt/sources.list ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list
-    local file
-    for file in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$file" ] || continue
-      awk '
-        /^[ \t]*$/ { print_stanza(); next }
-        tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1; next }
-        { lines = lines $0 "\n" }
-        END { print_stanza() }
-        function print_stanza() {
-          if (deb) printf "Types: deb-src\n%s\n", lines
-          deb = 0; lines = ""
-        }' "$file"
-    done
-  } >"$dir/sources.sources"
-  [ -s "$dir/sources.sources" ] || die "This machine's apt sources list no archive to take freeglut's source from."
-  apt_options=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$dir/parts"
+  apt_deb_sources | awk '{
+    line = "deb-src " ($3 == "-" ? "" : "[signed-by=" $3 "] ") $1 " " $2
+    for (i = 4; i <= NF; i++) line = line " " $i
+    print line
+  }' >"$dir/sources.list"
+  [ -s "$dir/sources.list" ] || die "This machine's apt sources list no archive to take freeglut's source from."
+  apt_options=(-o "Dir::Etc::SourceList=$dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
     -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache=$dir/cache" -o "Debug::NoLocking=1")
-  mkdir -p "$dir/parts"
-  mv "$dir/sources.sources" "$dir/parts/sources.sources"
+}
+
+# Usage: cross_install NAME SOURCE PREFIX [CMAKE-OPTION...]
+# Cross-builds the CMake project in SOURCE for Windows, in build-windows/NAME-build,
+# and installs it in PREFIX.
+cross_install() {
+  local name=$1 source=$2 prefix=$3
+  shift 3
+  local tree="$build/$name-build"
+  quietly "$tree.log" cmake -S "$source" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+  quietly "$tree.log" cmake --build "$tree" --parallel "$(nproc)" --target install
 }
 
 freeglut_prefix="$build/freeglut"
@@ -80,16 +71,14 @@ if [ ! -f "$freeglut_prefix/lib/libglut.a" ]; then
   mkdir -p "$build/freeglut-source"
   # apt checks the files against the checksums of the signed source index,
   # and dpkg-source checks them against the package's .dsc as it unpacks.
-  (cd "$build/freeglut-source" && quietly "$build/apt-source.log" apt-get "${apt_options[@]}" source freeglut)
+  (cd "$build/freeglut-source" && quietly "$build/apt-source.log" apt-get "${apt_options[@]}" source freeglut) ||
+    exit 1
   source_dir=$(find "$build/freeglut-source" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*' | head -n1)
   [ -n "$source_dir" ] || die "freeglut's source did not unpack; see $build/apt-source.log"
 
   step "Building freeglut for Windows from ${source_dir#"$build"/}"
-  quietly "$build/freeglut-build.log" cmake -S "$source_dir" -B "$build/freeglut-build" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$freeglut_prefix" -DFREEGLUT_BUILD_SHARED_LIBS=OFF \
+  cross_install freeglut "$source_dir" "$freeglut_prefix" -DFREEGLUT_BUILD_SHARED_LIBS=OFF \
     -DFREEGLUT_BUILD_STATIC_LIBS=ON -DFREEGLUT_REPLACE_GLUT=ON -DFREEGLUT_BUILD_DEMOS=OFF
-  quietly "$build/freeglut-build.log" cmake --build "$build/freeglut-build" --parallel "$(nproc)" --target install
 fi
 
 find_root=("$freeglut_prefix")
@@ -98,10 +87,7 @@ if $run_tests; then
   gtest_prefix="$build/googletest"
   if [ ! -f "$gtest_prefix/lib/libgtest.a" ]; then
     step "Building GoogleTest for Windows from /usr/src/googletest"
-    quietly "$build/googletest-build.log" cmake -S /usr/src/googletest -B "$build/googletest-build" \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF
-    quietly "$build/googletest-build.log" cmake --build "$build/googletest-build" --parallel "$(nproc)" --target install
+    cross_install googletest /usr/src/googletest "$gtest_prefix" -DBUILD_GMOCK=OFF
   fi
   find_root+=("$gtest_prefix")
   testing=ON
@@ -121,8 +107,7 @@ quietly "$build/viewer-build.log" cmake -S "$project_root" -B "$build" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$project_root/tests/wine.sh" \
   -DSCENE_VIEWER_CLOSE_WINDOW="$build/host/close-window"
 quietly "$build/viewer-build.log" cmake --build "$build" --parallel "$(nproc)"
-(cd "$build" && quietly "$build/zip.log" cpack -G ZIP)
-zip=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$build/zip.log")
+zip=$(make_package ZIP "$build") || exit 1
 
 # Every DLL it names must be one that Windows itself ships.
 dlls=$(x86_64-w64-mingw32-objdump -p "$build/scene-viewer.exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
