@@ -69,15 +69,16 @@ bool useWindow(int width, int height)
   return true;
 }
 
-std::vector<std::uint8_t> readShownFrame(int width, int height)
+Frame readShownFrame(int width, int height)
 {
   constexpr std::size_t bytesPerPixel = 3;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) *
-                                  static_cast<std::size_t>(height) * bytesPerPixel);
+  Frame frame{width, height, {}};
+  frame.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                   bytesPerPixel);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // Mesa's software renderer cannot read a window's front buffer back, but
   // keeps the back buffer through a swap: the frame just shown.
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
-  return bytes;
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+  return frame;
 }

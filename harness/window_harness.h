@@ -2,8 +2,7 @@
 // loop, so that a test or benchmark can draw frames itself.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "png_frame.h"
 
 // Initialises GLUT, the camera and the quadric once.
 void startHarness();
@@ -12,6 +11,5 @@ void startHarness();
 // on first use. Returns false if it never showed.
 bool useWindow(int width, int height);
 
-// The frame that display() has just swapped in the current window, as 8-bit
-// RGB bytes, bottom row first as GL counts rows.
-std::vector<std::uint8_t> readShownFrame(int width, int height);
+// The frame that display() has just swapped in the current window.
+Frame readShownFrame(int width, int height);

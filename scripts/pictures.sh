@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# (Re)makes every picture in docs/ and the desktop icon from nothing, with
-# the frame renderer in a private virtual display. The renderer plays the
+# (Re)makes every picture in docs/, the reference frames of the render tests
+# and the desktop icon from nothing, with the frame renderer in a private
+# virtual display. The renderer plays the
 # viewer from its start state with fixed key presses at fixed ticks, so the
 # same build and renderer give the same files, bit for bit.
 set -u
@@ -21,15 +22,13 @@ picture() {
   "$frames" "$@" "$out" || die "The frame renderer failed on $out"
 }
 
-step "Rendering the pictures"
-mkdir -p "$docs"
-# 720 ticks at the start speed of half a degree make one turn.
-picture "$docs/start.png" --ticks 0
-picture "$docs/y-quarter-turn.png" --ticks 180
-picture "$docs/x-before-pole.png" --keys 1:x --ticks 170
-picture "$docs/x-after-pole.png" --keys 1:x --ticks 190
-picture "$docs/y-upside-down.png" --keys 1:x --keys 360:y --ticks 450
-picture "$docs/wide.png" --size 1200x600 --ticks 60
+step "Rendering the reference frames of tests/reference/states.txt"
+while read -r path script; do
+  case "$path" in "" | "#"*) continue ;; esac
+  mkdir -p "$(dirname "$project_root/$path")"
+  # shellcheck disable=SC2086 # the script is a list of options
+  picture "$project_root/$path" $script
+done <"$project_root/tests/reference/states.txt"
 picture "$project_root/packaging/scene-viewer.png" --size 128x128 --ticks 100
 
 step "Rendering the animated orbit"

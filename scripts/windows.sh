@@ -24,8 +24,10 @@ esac
 packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev)
 if $run_tests; then
   # GoogleTest is cross-built from the sources that libgtest-dev ships; the
-  # close helper and the end-to-end cases run on this machine.
-  packages+=(wine wine64 g++ libgtest-dev libx11-dev "${display_packages[@]}")
+  # close helper, the frame renderer and the end-to-end cases run on this
+  # machine.
+  packages+=(wine wine64 libgtest-dev libx11-dev "${build_packages[@]}" "${tools_packages[@]}"
+    "${display_packages[@]}")
 fi
 need_packages "${packages[@]}"
 
@@ -96,6 +98,9 @@ if $run_tests; then
   mkdir -p "$build/host"
   quietly "$build/host/build.log" g++ -O2 -o "$build/host/close-window" \
     "$project_root/tests/close_window.cpp" -lX11
+  # The end-to-end cases compare the Windows build's frames with this
+  # machine's own renderer's.
+  build_preset tools
 fi
 
 step "Building the viewer for Windows in build-windows"
@@ -105,7 +110,8 @@ quietly "$build/viewer-build.log" cmake -S "$project_root" -B "$build" \
   -DCMAKE_FIND_ROOT_PATH="$find_root_list" -DSCENE_VIEWER_STATIC_FREEGLUT=ON \
   -DSCENE_VIEWER_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=$testing \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$project_root/tests/wine.sh" \
-  -DSCENE_VIEWER_CLOSE_WINDOW="$build/host/close-window"
+  -DSCENE_VIEWER_CLOSE_WINDOW="$build/host/close-window" \
+  -DSCENE_VIEWER_FRAME_RENDERER="$project_root/build/tools/tools/scene-frames"
 quietly "$build/viewer-build.log" cmake --build "$build" --parallel "$(nproc)"
 zip=$(make_package ZIP "$build") || exit 1
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # End-to-end checks of the built viewer in the X display named by DISPLAY,
 # driven with real key events (xdotool) and watched through screenshots.
-# Usage: viewer_e2e.sh CASE CLOSE-WINDOW VIEWER [ARGUMENT...]
+# Screenshots of a stopped orbit are compared whole with the frame renderer's
+# frames of the states the viewer can be in, so the real program's display
+# mode, clear colour, projection and scene are checked, not only that the
+# picture changes.
+# Usage: viewer_e2e.sh CASE CLOSE-WINDOW SCENE-FRAMES VIEWER [ARGUMENT...]
 # VIEWER and its arguments are the command that starts the viewer.
+# FRAME_TOLERANCE, if set, is how many pixels a frame may differ by.
 set -u
 # shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
 case_name=$1
 close_window=$2
-shift 2
+frames=$3
+shift 3
 viewer=("$@")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/viewer-e2e.XXXXXX")
@@ -19,8 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Also from inside $(...): the message goes to standard error, and the caller
+# stops on the failed substitution.
 fail() {
-  echo "FAIL ($case_name): $*"
+  echo "FAIL ($case_name): $*" >&2
   exit 1
 }
 
@@ -60,6 +68,29 @@ close_viewer() {
   fi
 }
 
+tolerance=(--tolerance "${FRAME_TOLERANCE:-0}")
+
+# The viewer is stopped within this many ticks of its start; at several
+# hundred frames a second that leaves it seconds.
+most_ticks_before_stop=5000
+
+# Usage: stopped_tick SHOT
+# The tick of the plain start orbit at which the stopped viewer's SHOT was
+# drawn; fails unless there is one.
+stopped_tick() {
+  "$frames" --ticks $most_ticks_before_stop "${tolerance[@]}" --match "$work/$1.png" ||
+    fail "$1 is no frame of the orbit's first $most_ticks_before_stop ticks"
+}
+
+# Usage: expect_frame SHOT SCRIPT-OPTION...
+# SHOT must be, pixel for pixel, the frame renderer's last frame of the script.
+expect_frame() {
+  local shot=$1 script=("${@:2}") last
+  last=$(printf '%s\n' "${script[@]}" | sed -n '/^--ticks$/{n;p}')
+  "$frames" "${script[@]}" --from "$last" "${tolerance[@]}" --match "$work/$shot.png" >/dev/null ||
+    fail "$shot is not the frame of: ${script[*]}"
+}
+
 resident_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$viewer_pid/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
 
@@ -81,59 +112,73 @@ keys)
   settle
   shot still
   same stopped still || fail "j did not stop the orbit"
+  tick=$(stopped_tick stopped) || exit 1
+  stop=$((tick + 1))
 
   press X J K I M Y Z 1 space Escape Return Up F1
   settle
   shot others
   same stopped others || fail "a key other than the seven changed the picture"
 
-  press i
+  press i i i
   shot nearer
-  ! same stopped nearer || fail "i did not change the stopped picture"
-  press m
+  expect_frame nearer --keys $stop:jiii --ticks $stop
+  press m m m m
+  shot farther
+  expect_frame farther --keys $stop:jiiimmmm --ticks $stop
+  press i
   shot back
-  same stopped back || fail "m did not undo i"
+  same stopped back || fail "i did not undo m"
 
+  # A second j runs the orbit backwards; k stops it where it got to.
   press j
   shot backwards
   settle
-  shot backwards-later
-  ! same backwards backwards-later || fail "a second j did not set the orbit going again"
+  press k
+  shot stopped-again
+  ! same backwards stopped-again || fail "a second j did not set the orbit going again"
+  back_tick=$("$frames" --keys $stop:jj --ticks $((stop + most_ticks_before_stop)) \
+    --from $((stop + 1)) "${tolerance[@]}" --match "$work/stopped-again.png") ||
+    fail "after a second j and a k the picture is no frame of the orbit running backwards"
+  echo "stopped at tick $tick, and again $((back_tick - stop)) ticks backwards"
   close_viewer
   ;;
 
 axes)
+  # Each axis takes the angle the stopped orbit has reached; y after z keeps
+  # the up vector z left, upside down when the eye was on z's far side.
   start_viewer
   press j
   shot y-orbit
-  press x
-  shot x-orbit
-  ! same y-orbit x-orbit || fail "x did not change the orbit"
+  tick=$(stopped_tick y-orbit) || exit 1
+  tick=$((tick + 1))
+  script=(--keys "$tick:j")
+  for axis in x z y; do
+    # Each axis has ticked before the next key comes.
+    press "$axis"
+    tick=$((tick + 1))
+    script+=(--keys "$tick:$axis")
+    shot "after-$axis"
+    expect_frame "after-$axis" "${script[@]}" --ticks $tick
+  done
   settle
-  shot x-orbit-later
-  same x-orbit x-orbit-later || fail "the x orbit moved while stopped"
-  press z
-  shot z-orbit
-  ! same x-orbit z-orbit || fail "z did not change the orbit"
-  ! same y-orbit z-orbit || fail "z shows the y orbit"
+  shot later
+  same after-y later || fail "the stopped orbit moved after the axis keys"
   close_viewer
   ;;
 
 resize)
-  # Both windows span 60 units on their shorter side at 10 pixels a unit, so
-  # the square picture must reappear unscaled in the middle of the longer one.
+  # Window shapes that are no whole multiple of one another, wide and tall.
   start_viewer
   press j
   shot square
-  for size in "1200 600 600x600+300+0" "600 1200 600x600+0+300"; do
-    read -r width height middle <<<"$size"
-    xdotool windowsize --sync "$viewer_window" "$width" "$height"
+  stop=$(stopped_tick square) || exit 1
+  stop=$((stop + 1))
+  for size in 900x500 500x760; do
+    xdotool windowsize --sync "$viewer_window" "${size%x*}" "${size#*x}"
     settle
-    shot resized
-    [ "$(identify -format %wx%h "$work/resized.png")" = "${width}x$height" ] || fail "window is not $width x $height"
-    convert "$work/resized.png" -crop "$middle" +repage "$work/middle.png"
-    count=$(differing square middle)
-    [ "$count" -lt 3600 ] 2>/dev/null || fail "at $width x $height the picture is stretched or moved ($count pixels differ)"
+    shot "$size"
+    expect_frame "$size" --size "$size" --keys $stop:j --ticks $stop
   done
   close_viewer
   ;;

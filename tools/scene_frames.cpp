@@ -1,131 +1,95 @@
 // Frame renderer: plays the viewer from its start state with a script of key
-// presses at given ticks and writes frames as PNG files. It runs the viewer's
-// own idle, keyboard, reshape and display in a window of its own, so the same
-// script and tick counts give the same pictures on the same renderer.
+// presses at given ticks and writes frames as PNG files, or finds the tick
+// whose frame is a given picture. It runs the viewer's own idle, keyboard,
+// reshape and display in a window of its own, so the same script and tick
+// counts give the same pictures on the same renderer.
 //
 // Usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N]
 //                     [--every K] OUT
+//        scene-frames [script options] [--from K] [--tolerance P] --match PICTURE
 //
 // Frame 0 is the start view, drawn before the first tick; each tick runs the
 // keys due at it, then one idle step and one frame. Without --every, OUT is
 // the file for the last frame; with it, OUT is a folder that receives every
 // K-th frame, tick 0 included, as frame-00000.png, frame-00005.png and so on.
+// With --match, the first tick from K (0 without --from) up to N whose frame is
+// PICTURE pixel for pixel (but for at most P pixels) is printed, and the exit
+// status is 1 if there is none.
 
-#include <png.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "camera.h"
-#include "glut_include.h"
+#include "frame_script.h"
+#include "png_frame.h"
 #include "scene.h"
 #include "window_harness.h"
 
 namespace {
 
-constexpr int defaultWindowSide = 600;   // pixels, as the viewer opens
-constexpr int largestWindowSide = 4096;  // pixels
-constexpr int bytesPerPixel = 3;         // 8-bit RGB
+constexpr char usageText[] =
+    "usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] [--every K] OUT\n"
+    "       scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] [--from K]"
+    " [--tolerance P] --match PICTURE\n";
 
 struct Options {
-  int width = defaultWindowSide;
-  int height = defaultWindowSide;
-  long ticks = 0;
-  long every = 0;  // 0: the last frame only
-  std::map<long, std::string> keysAtTick;
+  FrameScript script;
+  long every = 0;      // 0: the last frame only
+  long from = 0;       // the first tick --match looks at
+  long tolerance = 0;  // pixels that may differ from the --match picture
   std::string out;
+  std::string match;
 };
 
-[[noreturn]] void usage(const char* problem)
+[[noreturn]] void usage(const std::string& problem)
 {
-  std::fprintf(stderr,
-               "scene-frames: %s\n"
-               "usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N]"
-               " [--every K] OUT\n",
-               problem);
+  std::fprintf(stderr, "scene-frames: %s\n%s", problem.c_str(), usageText);
   std::exit(2);
-}
-
-// A whole number from low to high, and where it ended in the text.
-long wholeNumber(const char* text, long low, long high, char** end)
-{
-  errno = 0;
-  const long value = std::strtol(text, end, 10);
-  if (*end == text || errno != 0 || value < low || value > high)
-    usage("a number is missing or out of range");
-  return value;
-}
-
-long wholeArgument(const char* text, long low, long high)
-{
-  char* end = nullptr;
-  const long value = wholeNumber(text, low, high, &end);
-  if (*end != '\0')
-    usage("a number has something after it");
-  return value;
 }
 
 Options parseOptions(int argc, char* argv[])
 {
   Options options;
-  for (int index = 1; index < argc; ++index) {
-    const std::string option = argv[index];
-    const bool hasValue = index + 1 < argc;
-    if (option.rfind("--", 0) != 0) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  const std::string problem = takeScriptOptions(words, options.script);
+  if (!problem.empty())
+    usage(problem);
+  for (std::size_t index = 0; index < words.size(); ++index) {
+    const std::string& word = words[index];
+    if (word == "--help" || word == "-h") {
+      std::fputs(usageText, stdout);
+      std::exit(0);
+    }
+    if (word.rfind("--", 0) != 0) {
       if (!options.out.empty())
         usage("more than one OUT");
-      options.out = option;
+      options.out = word;
       continue;
     }
-    if (!hasValue)
-      usage("an option lacks its value");
-    const char* value = argv[++index];
-    char* end = nullptr;
-    if (option == "--size") {
-      options.width = static_cast<int>(wholeNumber(value, 1, largestWindowSide, &end));
-      if (*end != 'x')
-        usage("--size takes WIDTHxHEIGHT");
-      options.height = static_cast<int>(wholeArgument(end + 1, 1, largestWindowSide));
-    } else if (option == "--keys") {
-      const long tick = wholeNumber(value, 1, LONG_MAX, &end);
-      if (*end != ':' || end[1] == '\0')
-        usage("--keys takes TICK:KEYS");
-      options.keysAtTick[tick] += end + 1;
-    } else if (option == "--ticks") {
-      options.ticks = wholeArgument(value, 0, LONG_MAX);
-    } else if (option == "--every") {
-      options.every = wholeArgument(value, 1, LONG_MAX);
+    if (index + 1 == words.size())
+      usage(word + " lacks its value");
+    const std::string& value = words[++index];
+    if (word == "--every" || word == "--from" || word == "--tolerance") {
+      const bool every = word == "--every";
+      char* end = nullptr;
+      long& number = every ? options.every : word == "--from" ? options.from : options.tolerance;
+      number = std::strtol(value.c_str(), &end, 10);
+      if (end == value.c_str() || *end != '\0' || number < (every ? 1 : 0))
+        usage(word + (every ? " takes a whole number from 1" : " takes a whole number from 0"));
+    } else if (word == "--match") {
+      options.match = value;
     } else {
-      usage("unknown option");
+      usage("unknown option " + word);
     }
   }
-  if (options.out.empty())
-    usage("OUT is missing");
+  if (options.match.empty() == options.out.empty())
+    usage("give either OUT or --match PICTURE");
+  if (!options.match.empty() && options.every != 0)
+    usage("--every writes frames; --match writes none");
+  if (options.match.empty() && (options.from != 0 || options.tolerance != 0))
+    usage("--from and --tolerance are for --match");
   return options;
-}
-
-// GL hands the rows over bottom first, which a negative row stride tells libpng.
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint8_t>& pixels)
-{
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  const png_int_32 bottomUpRowStride = -width * bytesPerPixel;
-  if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), bottomUpRowStride, nullptr) ==
-      0) {
-    std::fprintf(stderr, "scene-frames: cannot write %s: %s\n", path.c_str(), image.message);
-    return false;
-  }
-  return true;
 }
 
 std::string framePath(const Options& options, long tick)
@@ -139,7 +103,7 @@ std::string framePath(const Options& options, long tick)
 
 bool wanted(const Options& options, long tick)
 {
-  return options.every == 0 ? tick == options.ticks : tick % options.every == 0;
+  return options.every == 0 ? tick == options.script.ticks : tick % options.every == 0;
 }
 
 bool drawAndKeep(const Options& options, long tick)
@@ -147,8 +111,45 @@ bool drawAndKeep(const Options& options, long tick)
   display();
   if (!wanted(options, tick))
     return true;
-  return writePng(framePath(options, tick), options.width, options.height,
-                  readShownFrame(options.width, options.height));
+  const std::string problem = writePng(framePath(options, tick),
+                                       readShownFrame(options.script.width, options.script.height));
+  if (!problem.empty())
+    std::fprintf(stderr, "scene-frames: %s\n", problem.c_str());
+  return problem.empty();
+}
+
+long differingPixels(const Frame& a, const Frame& b)
+{
+  long differing = 0;
+  for (std::size_t index = 0; index + 2 < a.rgb.size(); index += 3)
+    differing += a.rgb[index] != b.rgb[index] || a.rgb[index + 1] != b.rgb[index + 1] ||
+                 a.rgb[index + 2] != b.rgb[index + 2];
+  return differing;
+}
+
+int findMatch(const Options& options)
+{
+  Frame picture;
+  const std::string problem = readPng(options.match, picture);
+  if (!problem.empty())
+    usage(problem);
+  const FrameScript& script = options.script;
+  if (picture.width != script.width || picture.height != script.height)
+    usage("the picture is not " + std::to_string(script.width) + "x" +
+          std::to_string(script.height) + "; give its size with --size");
+  for (long tick = 0; tick <= script.ticks; ++tick) {
+    if (tick > 0)
+      playTick(script, tick);
+    if (tick < options.from)
+      continue;
+    display();
+    if (differingPixels(readShownFrame(script.width, script.height), picture) <=
+        options.tolerance) {
+      std::printf("%ld\n", tick);
+      return 0;
+    }
+  }
+  return 1;
 }
 
 }  // namespace
@@ -157,19 +158,17 @@ int main(int argc, char* argv[])
 {
   const Options options = parseOptions(argc, argv);
   startHarness();
-  if (!useWindow(options.width, options.height)) {
+  if (!useWindow(options.script.width, options.script.height)) {
     std::fprintf(stderr, "scene-frames: the window never showed\n");
     return 1;
   }
+  if (!options.match.empty())
+    return findMatch(options);
 
   if (!drawAndKeep(options, 0))
     return 1;
-  for (long tick = 1; tick <= options.ticks; ++tick) {
-    const auto keys = options.keysAtTick.find(tick);
-    if (keys != options.keysAtTick.end())
-      for (const char key : keys->second)
-        keyboard(static_cast<unsigned char>(key), 0, 0);
-    idle();
+  for (long tick = 1; tick <= options.script.ticks; ++tick) {
+    playTick(options.script, tick);
     if (!drawAndKeep(options, tick))
       return 1;
   }
