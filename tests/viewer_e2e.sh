@@ -73,22 +73,44 @@ tolerance=(--tolerance "${FRAME_TOLERANCE:-0}")
 # The viewer is stopped within this many ticks of its start; at several
 # hundred frames a second that leaves it seconds.
 most_ticks_before_stop=5000
+# A turn later the angle is the same but for rounding, and the picture may be
+# too: the state is then one of several, all kept as candidates.
+ticks_a_turn=720
+candidates=()
 
-# Usage: stopped_tick SHOT
-# The tick of the plain start orbit at which the stopped viewer's SHOT was
-# drawn; fails unless there is one.
-stopped_tick() {
-  "$frames" --ticks $most_ticks_before_stop "${tolerance[@]}" --match "$work/$1.png" ||
+# Usage: find_stop SHOT
+# Sets candidates to the ticks of the plain start orbit, up to
+# most_ticks_before_stop, whose frame is the stopped viewer's SHOT; fails
+# unless there is one.
+find_stop() {
+  local first tick found
+  first=$("$frames" --ticks $most_ticks_before_stop "${tolerance[@]}" --match "$work/$1.png") ||
     fail "$1 is no frame of the orbit's first $most_ticks_before_stop ticks"
+  candidates=("$first")
+  for ((tick = first + ticks_a_turn; tick <= most_ticks_before_stop; tick += ticks_a_turn)); do
+    found=$("$frames" --ticks $((tick + 1)) --from $((tick - 1)) "${tolerance[@]}" \
+      --match "$work/$1.png") && candidates+=("$found")
+  done
 }
 
-# Usage: expect_frame SHOT SCRIPT-OPTION...
-# SHOT must be, pixel for pixel, the frame renderer's last frame of the script.
+# Usage: expect_frame SHOT SIZE OFFSET:KEYS...
+# SHOT must be, pixel for pixel, the frame renderer's frame of a window of
+# SIZE, stopped at a candidate tick with each KEYS pressed OFFSET ticks after
+# it, at the last OFFSET. Candidates that do not give SHOT are dropped.
 expect_frame() {
-  local shot=$1 script=("${@:2}") last
-  last=$(printf '%s\n' "${script[@]}" | sed -n '/^--ticks$/{n;p}')
-  "$frames" "${script[@]}" --from "$last" "${tolerance[@]}" --match "$work/$shot.png" >/dev/null ||
-    fail "$shot is not the frame of: ${script[*]}"
+  local shot=$1 size=$2 stop press last kept=()
+  shift 2
+  for stop in "${candidates[@]}"; do
+    local script=(--size "$size")
+    for press in "$@"; do
+      last=$((stop + ${press%%:*}))
+      script+=(--keys "$last:${press#*:}")
+    done
+    "$frames" "${script[@]}" --ticks "$last" --from "$last" "${tolerance[@]}" \
+      --match "$work/$shot.png" >/dev/null && kept+=("$stop")
+  done
+  [ ${#kept[@]} -gt 0 ] || fail "$shot is not the frame of $* after a stop at tick ${candidates[*]}"
+  candidates=("${kept[@]}")
 }
 
 resident_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$viewer_pid/status"; }
@@ -112,8 +134,7 @@ keys)
   settle
   shot still
   same stopped still || fail "j did not stop the orbit"
-  tick=$(stopped_tick stopped) || exit 1
-  stop=$((tick + 1))
+  find_stop stopped
 
   press X J K I M Y Z 1 space Escape Return Up F1
   settle
@@ -122,10 +143,10 @@ keys)
 
   press i i i
   shot nearer
-  expect_frame nearer --keys $stop:jiii --ticks $stop
+  expect_frame nearer 600x600 1:jiii
   press m m m m
   shot farther
-  expect_frame farther --keys $stop:jiiimmmm --ticks $stop
+  expect_frame farther 600x600 1:jiiimmmm
   press i
   shot back
   same stopped back || fail "i did not undo m"
@@ -137,29 +158,29 @@ keys)
   press k
   shot stopped-again
   ! same backwards stopped-again || fail "a second j did not set the orbit going again"
-  back_tick=$("$frames" --keys $stop:jj --ticks $((stop + most_ticks_before_stop)) \
-    --from $((stop + 1)) "${tolerance[@]}" --match "$work/stopped-again.png") ||
-    fail "after a second j and a k the picture is no frame of the orbit running backwards"
-  echo "stopped at tick $tick, and again $((back_tick - stop)) ticks backwards"
+  for stop in "${candidates[@]}"; do
+    back=$("$frames" --keys $((stop + 1)):jj --ticks $((stop + 1 + most_ticks_before_stop)) \
+      --from $((stop + 2)) "${tolerance[@]}" --match "$work/stopped-again.png") && break
+  done
+  [ -n "$back" ] || fail "after a second j and a k the picture is no frame of the orbit running backwards"
+  echo "stopped at tick $stop, and again $((back - stop - 1)) ticks backwards"
   close_viewer
   ;;
 
 axes)
-  # Each axis takes the angle the stopped orbit has reached; y after z keeps
-  # the up vector z left, upside down when the eye was on z's far side.
+  # Each axis takes the angle the stopped orbit has reached, and ticks before
+  # the next key comes; y after z keeps the up vector z left, upside down when
+  # the eye was on z's far side.
   start_viewer
   press j
   shot y-orbit
-  tick=$(stopped_tick y-orbit) || exit 1
-  tick=$((tick + 1))
-  script=(--keys "$tick:j")
+  find_stop y-orbit
+  presses=(1:j)
   for axis in x z y; do
-    # Each axis has ticked before the next key comes.
     press "$axis"
-    tick=$((tick + 1))
-    script+=(--keys "$tick:$axis")
+    presses+=("$((${#presses[@]} + 1)):$axis")
     shot "after-$axis"
-    expect_frame "after-$axis" "${script[@]}" --ticks $tick
+    expect_frame "after-$axis" 600x600 "${presses[@]}"
   done
   settle
   shot later
@@ -172,13 +193,12 @@ resize)
   start_viewer
   press j
   shot square
-  stop=$(stopped_tick square) || exit 1
-  stop=$((stop + 1))
+  find_stop square
   for size in 900x500 500x760; do
     xdotool windowsize --sync "$viewer_window" "${size%x*}" "${size#*x}"
     settle
     shot "$size"
-    expect_frame "$size" --size "$size" --keys $stop:j --ticks $stop
+    expect_frame "$size" "$size" 1:j
   done
   close_viewer
   ;;
