@@ -25,8 +25,12 @@ shellcheck "${scripts[@]}" || status=1
 
 # clang-tidy reads each file's flags from a configured tree.
 build_preset default
-step "clang-tidy on ${#sources[@]} files"
-mapfile -t units < <(git ls-files '*.cpp')
+step "clang-tidy"
+# The web pages' own files build only with Emscripten, whose compiler checks
+# them with warnings as errors; clang-tidy takes what the desktop tree builds.
+mapfile -t units < <(git ls-files '*.cpp' | while read -r unit; do
+  grep -qF "\"file\": \"$project_root/$unit\"" build/default/compile_commands.json && echo "$unit"
+done)
 printf '%s\n' "${units[@]}" |
   xargs -P "$(nproc)" -n 1 clang-tidy --quiet -p build/default 2>/dev/null || status=1
 

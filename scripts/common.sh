@@ -145,13 +145,15 @@ need_cmake() {
 }
 
 # Configures and builds the tree of a preset from CMakePresets.json, in
-# build/PRESET unless the preset says otherwise, with any further cmake
+# build/PRESET (build-web for the web preset), with any further cmake
 # options. A second run only rebuilds what changed. What the tools say is
 # shown only when they fail.
 build_preset() {
   local preset=$1
   shift
   local dir="$project_root/build/$preset"
+  # The web pages are a tree of their own, beside build/.
+  [ "$preset" = web ] && dir="$project_root/build-web"
   need_cmake
   need_writable_dir "$dir"
   local log="$dir/last-build.log"

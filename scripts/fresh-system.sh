@@ -3,9 +3,10 @@
 # Proves the README's commands on bare Debian systems: for each release it
 # makes a minimal system with debootstrap (minbase and git, nothing else),
 # clones the project into it, and runs scripts/run.sh (with no display: the
-# snapshot) and scripts/test.sh there. In the first release it also makes
-# the Debian package, installs it with apt-get and starts the installed
-# viewer. The archive comes from this machine's own apt sources. Needs root;
+# snapshot) and scripts/test.sh there, and from Debian 13 on (whose
+# Emscripten is not this machine's) scripts/web.sh --test. In the first
+# release it also makes the Debian package, installs it with apt-get and
+# starts the installed viewer. The archive comes from this machine's own apt sources. Needs root;
 # every mount it makes is undone however it ends.
 set -u
 # shellcheck source=common.sh
@@ -93,11 +94,18 @@ for release in "${releases[@]}"; do
   mount_into "$root/sys" -t sysfs sysfs
   mount_into "$root/dev" --bind /dev
   mount_into "$root/dev/pts" --bind /dev/pts
+  # Chromium keeps its shared memory there.
+  mount_into "$root/dev/shm" -t tmpfs tmpfs
   mount_into "$root/mnt/project" --bind "$project_root"
   mount -o remount,bind,ro "$root/mnt/project"
   say "   made in $((SECONDS - started)) s"
 
-  step "Debian $release: cloning the project and running the README's commands"
+  web=
+  case "$release" in
+  bullseye | bookworm) ;;
+  *) web="scripts/web.sh --test" ;;
+  esac
+  step "Debian $release: cloning the project and running the README's commands${web:+ and the web build}"
   started=$SECONDS
   # shellcheck disable=SC2016 # expanded inside the new system
   if in_system "$root" bash -c '
@@ -106,8 +114,9 @@ for release in "${releases[@]}"; do
       git clone --quiet /mnt/project /root/scene-viewer
       cd /root/scene-viewer
       scripts/run.sh
-      scripts/test.sh'; then
-    say "   $release: run.sh and test.sh passed in $((SECONDS - started)) s"
+      scripts/test.sh
+      '"$web"; then
+    say "   $release: run.sh, test.sh${web:+ and web.sh --test} passed in $((SECONDS - started)) s"
   else
     say "   $release: FAILED after $((SECONDS - started)) s"
     status=1
