@@ -11,6 +11,17 @@ tools_packages=(libpng-dev)
 test_packages=(libgtest-dev libx11-dev "${tools_packages[@]}" "${display_packages[@]}")
 
 say() { printf '%s\n' "$*" >&2; }
+# Usage: help_if_asked "$@"
+# With -h or --help first, prints the comment at the head of the script, its
+# usage, and exits.
+help_if_asked() {
+  case "${1:-}" in
+  -h | --help)
+    sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"
+    exit 0
+    ;;
+  esac
+}
 die() {
   say "$*"
   exit 1

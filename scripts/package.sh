@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Builds the viewer optimised and makes its Debian package in build/release;
-# prints the package's path. Install it with: sudo apt-get install ./PATH
+# Usage: scripts/package.sh
+# Builds the viewer as Debian builds its packages (the compiler and linker
+# flags of dpkg-buildflags, every hardening feature on) in build/package and
+# makes its Debian package there; prints the package's path. Two runs on the
+# same commit give the same bytes. Install it with: sudo apt-get install ./PATH
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
-# dpkg-shlibdeps (dpkg-dev) derives the package's dependencies; CPack finds
-# the binaries to look at with file.
-need_packages "${build_packages[@]}" dpkg-dev file
-build_preset release
+# dpkg-buildflags and dpkg-shlibdeps (dpkg-dev) give the flags and the
+# package's dependencies; CPack finds the binaries to look at with file.
+need_packages "${build_packages[@]}" dpkg-dev file git
+cd "$project_root" || exit 1
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Every time stamp in the package is the last commit's.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
+export SOURCE_DATE_EPOCH
+build_preset package \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 step "Making the Debian package"
-make_package DEB "$project_root/build/release"
+make_package DEB "$project_root/build/package"

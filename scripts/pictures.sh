@@ -29,7 +29,13 @@ while read -r path script; do
   # shellcheck disable=SC2086 # the script is a list of options
   picture "$project_root/$path" $script
 done <"$project_root/tests/reference/states.txt"
-picture "$project_root/packaging/scene-viewer.png" --size 128x128 --ticks 100
+# The icon shows the scene without its black: a transparent background.
+icon=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-icon.XXXXXX")
+picture "$icon/opaque.png" --size 128x128 --ticks 100
+convert "$icon/opaque.png" -transparent black -define png:exclude-chunks=date,time \
+  "$project_root/packaging/scene-viewer.png" || die "ImageMagick could not make the icon"
+rm -rf "$icon"
+say "   packaging/scene-viewer.png: the same without its black"
 
 step "Rendering the animated orbit"
 strip=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-orbit.XXXXXX")
