@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -90,6 +91,12 @@ void printRow(const char* what, const Spread& spread)
 int main(int argc, char* argv[])
 {
   int measuredFrames = defaultMeasuredFrames;
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("usage: %s [FRAMES]\nTimes FRAMES ticks and frames of the viewer (3000 if not"
+                " given) against as many frames that only clear and swap.\n",
+                argv[0]);
+    return 0;
+  }
   if (argc > 1) {
     char* end = nullptr;
     const long count = std::strtol(argv[1], &end, 10);

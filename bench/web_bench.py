@@ -32,8 +32,9 @@ window.requestAnimationFrame = function (callback) {
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
+    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        sys.exit(0 if len(sys.argv) >= 2 else 2)
     page = os.path.join(sys.argv[1], "scene-viewer.html")
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
     browser = Browser()

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# Usage: scripts/check.sh
 # The house-style checks CI runs before the tests, each failing on its first
 # finding: clang-format (shows the diff), clang-tidy over the project's own
 # sources, and shellcheck over every script. Run it before each commit.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 need_packages "${build_packages[@]}" "${test_packages[@]}" clang-format clang-tidy shellcheck git
 cd "$project_root" || exit 1

@@ -8,7 +8,25 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev)
 display_packages=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 tools_packages=(libpng-dev)
-test_packages=(libgtest-dev libx11-dev "${tools_packages[@]}" "${display_packages[@]}")
+# What the tests build with; running the display tests takes display_packages too.
+test_packages=(libgtest-dev libx11-dev "${tools_packages[@]}")
+
+# What the scripts use of each Debian package, so that on a system without
+# apt they can see whether it is there: a command, a header, or a Python
+# module. A driver gives nothing to look for.
+declare -A package_gives=(
+  [g++]="command g++" [clang]="command clang++" [cmake]="command cmake" [make]="command make"
+  [git]="command git" [file]="command file" [dpkg-dev]="command dpkg-shlibdeps"
+  [freeglut3-dev]="header GL/freeglut.h" [libglu1-mesa-dev]="header GL/glu.h"
+  [libgl-dev]="header GL/gl.h" [libgtest-dev]="header gtest/gtest.h"
+  [libx11-dev]="header X11/Xlib.h" [libpng-dev]="header png.h"
+  [xvfb]="command Xvfb" [xauth]="command xauth" [xdotool]="command xdotool"
+  [imagemagick]="command convert" [libgl1-mesa-dri]="" [mesa-utils]="command glxinfo"
+  [clang-format]="command clang-format" [clang-tidy]="command clang-tidy"
+  [shellcheck]="command shellcheck" [debootstrap]="command debootstrap"
+  [emscripten]="command emcc" [chromium]="command chromium" [chromium-driver]="command chromedriver"
+  [python3-selenium]="python selenium"
+)
 
 say() { printf '%s\n' "$*" >&2; }
 # Usage: help_if_asked "$@"
@@ -29,11 +47,46 @@ die() {
 # Announces a step that may take a while.
 step() { say "==> $*"; }
 
-# Installs whichever of the named Debian packages are missing, all in one go.
+# Usage: package_present PACKAGE
+# Without apt: whether what the scripts use of PACKAGE is there.
+package_present() {
+  local gives=${package_gives[$1]-unknown}
+  case "$gives" in
+  "") return 0 ;;
+  "command "*) command -v "${gives#command }" >/dev/null ;;
+  "header "*) printf '#include <%s>\n' "${gives#header }" | c++ -x c++ -E - >/dev/null 2>&1 ;;
+  "python "*) /usr/bin/python3 -c "import ${gives#python }" 2>/dev/null ;;
+  *) return 1 ;;
+  esac
+}
+
+# Without apt: names, in plain words, what of the named packages is missing,
+# and stops if anything is.
+need_tools() {
+  local missing=() package gives
+  for package in "$@"; do
+    package_present "$package" && continue
+    gives=${package_gives[$package]-"Debian's package $package"}
+    case "$gives" in
+    "header "*) gives="the header <${gives#header }>" ;;
+    "python "*) gives="the Python module ${gives#python } for /usr/bin/python3" ;;
+    "command "*) gives="the command ${gives#command }" ;;
+    esac
+    missing+=("$gives (Debian: $package)")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "This system has no apt to install with, and these are missing:"
+  printf '  %s\n' "${missing[@]}" >&2
+  die "Install them with your system's packages; the names in brackets are Debian's."
+}
+
+# Installs whichever of the named Debian packages are missing, all in one go;
+# on a system without apt, checks that what they give is there.
 need_packages() {
   local missing=() package
   if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
-    die "This machine has no apt; install these packages (or your system's equivalents) and run again: $*"
+    need_tools "$@"
+    return
   fi
   for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -54,10 +107,11 @@ Install them as root and run again:
     fi
   fi
   step "Installing ${missing[*]}"
-  local log
+  # Another apt at work (unattended upgrades, say) is waited for.
+  local log apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
   log=$(mktemp)
-  if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  if ! { "${sudo[@]}" "${apt[@]}" update &&
+    "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     die "Could not install: ${missing[*]}"
@@ -77,51 +131,12 @@ quietly() {
   fi
 }
 
-# Prints the machine's binary apt sources, one line for each archive and
-# suite: URI SUITE KEYRING COMPONENT..., with "-" for KEYRING where the
-# source names none. Both the one-line lists and the deb822 .sources files.
+# Prints the machine's binary apt sources as apt itself reads them, one
+# line for each archive, suite and component: URI SUITE COMPONENT.
 apt_deb_sources() {
-  local file
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    sed 's/#.*//' "$file" | awk '
-      $1 != "deb" { next }
-      {
-        keyring = "-"; i = 2
-        if ($2 ~ /^\[/) {
-          for (; i <= NF; i++) {
-            if ($i ~ /signed-by=/) { keyring = $i; sub(/.*signed-by=/, "", keyring); sub(/\]$/, "", keyring) }
-            if ($i ~ /\]$/) { i++; break }
-          }
-        }
-        line = $i " " $(i + 1) " " keyring
-        for (j = i + 2; j <= NF; j++) line = line " " $j
-        print line
-      }'
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk '
-      function flush(  u, s, a, b, n, m) {
-        if (deb) {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (a = 1; a <= n; a++) for (b = 1; b <= m; b++) print u[a], s[b], keyring, components
-        }
-        deb = 0; uris = suites = components = ""; keyring = "-"
-      }
-      BEGIN { keyring = "-" }
-      /^[ \t]*$/ { flush(); next }
-      /^[ \t#]/ { next }
-      {
-        key = tolower($1); $1 = ""; value = substr($0, 2)
-        if (key == "types:") deb = (" " value " ") ~ / deb /
-        else if (key == "uris:") uris = value
-        else if (key == "suites:") suites = value
-        else if (key == "components:") components = value
-        else if (key == "signed-by:" && value != "") keyring = value
-      }
-      END { flush() }' "$file"
-  done
+  # shellcheck disable=SC2016 # apt's own placeholders
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(TARGET_OF)' 'Identifier: Packages' |
+    awk '$4 == "deb" { print $1, $2, $3 }' | sort -u
 }
 
 # Usage: make_package GENERATOR DIR
@@ -149,6 +164,7 @@ need_writable_dir() {
 # The build's presets and policies need CMake 3.22 or newer.
 need_cmake() {
   local version
+  command -v cmake >/dev/null || die "This needs CMake 3.22 or newer, and there is no cmake on PATH."
   version=$(cmake --version | sed -n 's/^cmake version \([0-9.]*\).*/\1/p')
   if [ "$(printf '%s\n' 3.22 "$version" | sort -V | head -n1)" != 3.22 ]; then
     die "This needs CMake 3.22 or newer; this machine has ${version:-none}. On Debian 11, bullseye-backports has one."
@@ -170,8 +186,16 @@ build_preset() {
   local log="$dir/last-build.log"
   : 2>/dev/null >"$log" || die "Cannot write $log"
   step "Configuring and building $preset in ${dir#"$project_root"/}"
+  # Every 20 s, how far the build has got.
+  (while sleep 20; do
+    say "   $(grep -o '^\[ *[0-9]*%\]' "$log" | tail -n1) building $preset"
+  done) &
+  local ticker=$! status=0
   (cd "$project_root" && quietly "$log" cmake --preset "$preset" "$@" &&
-    quietly "$log" cmake --build --preset "$preset" --parallel "$(nproc)") || exit 1
+    quietly "$log" cmake --build --preset "$preset" --parallel "$(nproc)") || status=1
+  kill "$ticker" 2>/dev/null
+  wait "$ticker" 2>/dev/null
+  [ $status -eq 0 ] || exit 1
 }
 
 # Runs the test preset of that name; further arguments go to ctest.

@@ -11,6 +11,7 @@
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 [ "$(id -u)" -eq 0 ] || die "$0 makes chroots and mounts, so it needs root: sudo $0 $*"
 releases=("$@")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Usage: scripts/pictures.sh
 # (Re)makes every picture in docs/, the reference frames of the render tests
 # and the desktop icon from nothing, with the frame renderer in a private
 # virtual display. The renderer plays the
@@ -7,6 +8,7 @@
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 need_packages "${build_packages[@]}" "${tools_packages[@]}" "${display_packages[@]}"
 build_preset tools

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# Usage: scripts/run.sh [GLUT-OPTION...]
 # Builds the viewer and runs it. Arguments go to the viewer (GLUT takes its
 # own options, such as -geometry, from them). With no X display, it saves a
 # snapshot of the window to build/snapshot.png instead.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 viewer="$project_root/build/release/scene-viewer"
 if [ -n "${DISPLAY:-}" ]; then

@@ -7,6 +7,7 @@
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   die "Usage: $0 OUT.png [KEYS]"

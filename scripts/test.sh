@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
+# Usage: scripts/test.sh [--sanitize] [CTEST-ARGUMENT...]
 # Builds the viewer with its tests in build/default and runs the whole CTest
-# suite in a private virtual X display. Arguments go to ctest:
-# `scripts/test.sh -L unit` runs only the unit tests. With --sanitize first,
+# suite, the display tests in a private virtual X display. Arguments go to
+# ctest: `scripts/test.sh -L unit` runs only the unit tests, which need no
+# display. With --sanitize first,
 # the unit tests run again under AddressSanitizer and UBSan. With CI set,
 # warnings are errors, the tree is build/ci, and the unit tests run again
 # under the sanitizers and once more built with clang.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 sanitize=false
 if [ "${1:-}" = --sanitize ]; then
@@ -26,8 +29,14 @@ fi
 
 need_packages "${packages[@]}"
 build_preset "$main_preset"
-step "Starting a private virtual display"
-start_private_display
+# Only a run that takes display tests needs the display and its packages.
+if (cd "$project_root" && ctest --preset "$main_preset" -N --show-only=json-v1 "$@") 2>/dev/null |
+  grep -q '"display"'; then
+  need_packages "${display_packages[@]}"
+  step "Starting a private virtual display"
+  start_private_display
+  say "   the display tests take turns; the endurance run among them alone takes 60 s"
+fi
 
 status=0
 test_preset "$main_preset" "$@" || status=1

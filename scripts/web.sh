@@ -11,6 +11,7 @@
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 test=false check=false docs=false bench=false
 for argument in "$@"; do
@@ -19,10 +20,6 @@ for argument in "$@"; do
   --check) check=true ;;
   --docs) docs=true ;;
   --bench) bench=true ;;
-  -h | --help)
-    sed -n '2,/^set -u/p' "$0" | sed '$d; s/^# \{0,1\}//'
-    exit 0
-    ;;
   *) die "Usage: $0 [--test] [--check] [--docs] [--bench]" ;;
   esac
 done

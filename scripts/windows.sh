@@ -9,6 +9,7 @@
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+help_if_asked "$@"
 
 run_tests=false
 ctest_arguments=()
@@ -42,11 +43,8 @@ rm -f "$build"/*.log "$build/host/build.log"
 source_apt_options() {
   local dir="$build/apt"
   mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
-  apt_deb_sources | awk '{
-    line = "deb-src " ($3 == "-" ? "" : "[signed-by=" $3 "] ") $1 " " $2
-    for (i = 4; i <= NF; i++) line = line " " $i
-    print line
-  }' >"$dir/sources.list"
+  # apt checks them with the archive keys it trusts.
+  apt_deb_sources | awk '{ print "deb-src", $1, $2, $3 }' >"$dir/sources.list"
   [ -s "$dir/sources.list" ] || die "This machine's apt sources list no archive to take freeglut's source from."
   apt_options=(-o "Dir::Etc::SourceList=$dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
     -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache=$dir/cache" -o "Debug::NoLocking=1")
@@ -65,6 +63,7 @@ cross_install() {
 }
 
 freeglut_prefix="$build/freeglut"
+freeglut_source_dir() { find "$build/freeglut-source" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*' | head -n1; }
 if [ ! -f "$freeglut_prefix/lib/libglut.a" ]; then
   step "Fetching freeglut's source package"
   source_apt_options
@@ -75,13 +74,26 @@ if [ ! -f "$freeglut_prefix/lib/libglut.a" ]; then
   # and dpkg-source checks them against the package's .dsc as it unpacks.
   (cd "$build/freeglut-source" && quietly "$build/apt-source.log" apt-get "${apt_options[@]}" source freeglut) ||
     exit 1
-  source_dir=$(find "$build/freeglut-source" -mindepth 1 -maxdepth 1 -type d -name 'freeglut-*' | head -n1)
+  source_dir=$(freeglut_source_dir)
   [ -n "$source_dir" ] || die "freeglut's source did not unpack; see $build/apt-source.log"
 
   step "Building freeglut for Windows from ${source_dir#"$build"/}"
   cross_install freeglut "$source_dir" "$freeglut_prefix" -DFREEGLUT_BUILD_SHARED_LIBS=OFF \
     -DFREEGLUT_BUILD_STATIC_LIBS=ON -DFREEGLUT_REPLACE_GLUT=ON -DFREEGLUT_BUILD_DEMOS=OFF
 fi
+
+# The licences of what the executable has built in, taken from where it was
+# built from: freeglut's from its source package, and the MinGW-w64 runtime's
+# (its C runtime start-up, winpthreads, libgcc and libstdc++) from the
+# copyright records of Debian's packages that carry it.
+notices="$build/notices"
+rm -rf "$notices"
+mkdir -p "$notices"
+freeglut_source=$(freeglut_source_dir)
+[ -f "$freeglut_source/COPYING" ] || die "freeglut's source has no COPYING; remove $build and run again"
+cp "$freeglut_source/COPYING" "$notices/freeglut.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$notices/mingw-w64-runtime.txt"
+cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$notices/gcc-runtime.txt"
 
 find_root=("$freeglut_prefix")
 testing=OFF
@@ -111,7 +123,8 @@ quietly "$build/viewer-build.log" cmake -S "$project_root" -B "$build" \
   -DSCENE_VIEWER_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=$testing \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$project_root/tests/wine.sh" \
   -DSCENE_VIEWER_CLOSE_WINDOW="$build/host/close-window" \
-  -DSCENE_VIEWER_FRAME_RENDERER="$project_root/build/tools/tools/scene-frames"
+  -DSCENE_VIEWER_FRAME_RENDERER="$project_root/build/tools/tools/scene-frames" \
+  -DSCENE_VIEWER_THIRD_PARTY_NOTICES="$notices"
 quietly "$build/viewer-build.log" cmake --build "$build" --parallel "$(nproc)"
 zip=$(make_package ZIP "$build") || exit 1
 

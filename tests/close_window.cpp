@@ -6,9 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char* argv[])
 {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("usage: %s WINDOW-ID\nAsks the window to close, as a window manager does.\n",
+                argv[0]);
+    return 0;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
     return 2;

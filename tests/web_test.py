@@ -157,8 +157,9 @@ class TestLivePage(PageTest):
 
 def main():
     global BUILD_WEB
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
+    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        sys.exit(0 if len(sys.argv) >= 2 else 2)
     BUILD_WEB = os.path.abspath(sys.argv.pop(1))
     runner = unittest.main(exit=False, verbosity=2)
     result = runner.result
