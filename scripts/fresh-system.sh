@@ -4,9 +4,9 @@
 # makes a minimal system with debootstrap (minbase and git, nothing else),
 # clones the project into it, and runs scripts/run.sh (with no display: the
 # snapshot) and scripts/test.sh there, and from Debian 13 on (whose
-# Emscripten is not this machine's) scripts/web.sh --test. In the first
-# release it also makes the Debian package, installs it with apt-get and
-# starts the installed viewer. The archive comes from this machine's own apt sources. Needs root;
+# Emscripten is not this machine's) scripts/web.sh --test. In each it also
+# makes the Debian package, checks it with lintian and its metainfo with
+# appstreamcli, installs it with apt-get and starts the installed viewer. The archive comes from this machine's own apt sources. Needs root;
 # every mount it makes is undone however it ends.
 set -u
 # shellcheck source=common.sh
@@ -84,7 +84,6 @@ in_system() {
 }
 
 status=0
-first=true
 for release in "${releases[@]}"; do
   root="$work/$release"
   remove_system "$root"
@@ -123,15 +122,18 @@ for release in "${releases[@]}"; do
     status=1
   fi
 
-  if $first && [ $status -eq 0 ]; then
-    step "Debian $release: making the Debian package, installing it and starting it"
+  if [ $status -eq 0 ]; then
+    step "Debian $release: making the Debian package, checking it, installing it and starting it"
     # shellcheck disable=SC2016 # expanded inside the new system
     if in_system "$root" bash -c '
         cd /root/scene-viewer || exit 1
         package=$(scripts/package.sh) || exit 1
         export DEBIAN_FRONTEND=noninteractive
-        apt-get install -y -q "$package" desktop-file-utils >/tmp/package-install.log 2>&1 ||
+        apt-get install -y -q "$package" desktop-file-utils lintian appstream >/tmp/package-install.log 2>&1 ||
           { cat /tmp/package-install.log; exit 1; }
+        lintian --pedantic --fail-on error,warning "$package" || exit 1
+        echo "   lintian --pedantic: no error or warning"
+        appstreamcli validate --no-net /usr/share/metainfo/*.metainfo.xml || exit 1
         desktop-file-validate /usr/share/applications/scene-viewer.desktop || exit 1
         . scripts/common.sh
         start_private_display
@@ -144,7 +146,6 @@ for release in "${releases[@]}"; do
       status=1
     fi
   fi
-  first=false
   undo_mounts
   remove_system "$root"
 done

@@ -1,0 +1,93 @@
+"""Writes the page's shell with the licences of what the page is built from:
+the project's own, and those of the parts of Emscripten that a page carries
+(its JavaScript runtime, and the C and C++ libraries compiled into the
+WebAssembly), as the copyright record of Debian's emscripten package gives
+them.
+
+Usage: notices.py SHELL LICENSE EMSCRIPTEN-COPYRIGHT OUT
+"""
+
+import html
+import os
+import re
+import sys
+
+# The parts a page carries, by the first pattern of their Files field.
+SHIPPED = (
+    "*",
+    "system/lib/libc/musl/*",
+    "system/lib/libc/musl/src/internal/libm.h",
+    "system/lib/compiler-rt/*",
+    "system/lib/libcxx/*",
+    "system/lib/libcxxabi/*",
+)
+
+
+def paragraphs(text):
+    return [block.strip("\n") for block in re.split(r"\n\s*\n", text) if block.strip()]
+
+
+def field(paragraph, name):
+    """The value of a field, its continuation lines included."""
+    match = re.search(r"^%s:(.*(?:\n[ \t].*)*)" % re.escape(name), paragraph, re.M)
+    return match.group(1).strip() if match else None
+
+
+def license_names(expression):
+    names = re.split(r"\s+(?:or|and)\s+", expression.split("\n")[0].strip())
+    return [re.sub(r"\s+with\s+.*$", "", name) for name in names]
+
+
+def notices(copyright_text):
+    blocks = paragraphs(copyright_text)
+    files = {}
+    for block in blocks:
+        patterns = field(block, "Files")
+        if patterns:
+            files.setdefault(patterns.split()[0], block)
+    standalone = {
+        field(block, "License").split("\n")[0].strip(): block
+        for block in blocks
+        if block.startswith("License:")
+    }
+    chosen, wanted = [], []
+    for pattern in SHIPPED:
+        if pattern in files:
+            chosen.append(files[pattern])
+            for name in license_names(field(files[pattern], "License")):
+                if name not in wanted:
+                    wanted.append(name)
+    if not chosen or not files.get("*"):
+        sys.exit("notices.py: the copyright record has no paragraph for Emscripten itself")
+    for name in wanted:
+        block = standalone.get(name)
+        if block is None:
+            continue
+        chosen.append(block)
+        reference = field(block, "Reference") or ""
+        for path in re.findall(r"/usr/share/common-licenses/\S+", reference + block):
+            if os.path.isfile(path):
+                with open(path, encoding="utf-8") as text:
+                    chosen.append(text.read().rstrip("\n"))
+                break
+    return "\n\n".join(chosen)
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    shell, licence, record, out = sys.argv[1:]
+    with open(shell, encoding="utf-8") as text:
+        page = text.read()
+    with open(licence, encoding="utf-8") as text:
+        own = text.read().rstrip("\n")
+    with open(record, encoding="utf-8") as text:
+        theirs = notices(text.read())
+    page = page.replace("@OWN_LICENCE@", html.escape(own, quote=False))
+    page = page.replace("@EMSCRIPTEN_NOTICES@", html.escape(theirs, quote=False))
+    with open(out, "w", encoding="utf-8") as text:
+        text.write(page)
+
+
+if __name__ == "__main__":
+    main()
