@@ -82,3 +82,12 @@ Frame readShownFrame(int width, int height)
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
   return frame;
 }
+
+std::string rendererName()
+{
+  const auto text = [](GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("unknown");
+  };
+  return text(GL_RENDERER) + " | " + text(GL_VERSION);
+}

@@ -2,6 +2,8 @@
 // loop, so that a test or benchmark can draw frames itself.
 #pragma once
 
+#include <string>
+
 #include "png_frame.h"
 
 // Initialises GLUT, the camera and the quadric once.
@@ -13,3 +15,7 @@ bool useWindow(int width, int height);
 
 // The frame that display() has just swapped in the current window.
 Frame readShownFrame(int width, int height);
+
+// The renderer of the current window, as "RENDERER | VERSION" from GL's own
+// strings: frames are the same, bit for bit, only on the same one.
+std::string rendererName();

@@ -25,6 +25,8 @@ picture() {
 }
 
 step "Rendering the reference frames of tests/reference/states.txt"
+"$frames" --renderer >"$project_root/tests/reference/renderer.txt" || die "The frame renderer failed"
+say "   tests/reference/renderer.txt: $(cat "$project_root/tests/reference/renderer.txt")"
 while read -r path script; do
   case "$path" in "" | "#"*) continue ;; esac
   mkdir -p "$(dirname "$project_root/$path")"

@@ -1,8 +1,10 @@
 // The program's own frames drawn by the real GLUT, GLU and Mesa into a window
 // of a virtual X display, read back whole and compared pixel for pixel with
-// the reference frames listed in the states table. On Mesa's llvmpipe they
-// are exact; another renderer rasterises edges its own way and would need a
-// tolerance in sameFrame.
+// the reference frames listed in the states table. On the renderer that made
+// them, named in renderer.txt beside them, they must be exact. Another
+// renderer (another Mesa release, say) settles some edge pixels otherwise,
+// mostly on the outlines that lie at their faces' depth: there one pixel in a
+// thousand may differ, and only the exact run tells finer faults.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,16 @@ std::vector<ReferenceFrame> referenceFrames()
     references.push_back({line.substr(0, split), line.substr(split)});
   }
   return references;
+}
+
+constexpr long pixelsPerDifferingOne = 1000;  // on another renderer
+
+std::string recordedRenderer()
+{
+  std::ifstream file(SCENE_VIEWER_SOURCE_DIR "/tests/reference/renderer.txt");
+  std::string name;
+  std::getline(file, name);
+  return name;
 }
 
 struct Difference {
@@ -96,8 +108,14 @@ TEST_P(ReferenceFrames, AreDrawnPixelForPixel)
     playTick(script, tick);
   display();
   const Difference difference = differences(readShownFrame(script.width, script.height), reference);
-  EXPECT_EQ(difference.pixels, 0) << "the first at column " << difference.firstColumn << ", row "
-                                  << difference.firstRow;
+  const bool madeHere = rendererName() == recordedRenderer();
+  const long allowed =
+      madeHere ? 0 : static_cast<long>(reference.rgb.size() / 3) / pixelsPerDifferingOne;
+  EXPECT_LE(difference.pixels, allowed)
+      << "the first at column " << difference.firstColumn << ", row " << difference.firstRow
+      << (madeHere
+              ? ""
+              : "; the references come from " + recordedRenderer() + ", this is " + rendererName());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ReferenceFrames, ::testing::ValuesIn(referenceFrames()),

@@ -7,6 +7,7 @@
 // Usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N]
 //                     [--every K] OUT
 //        scene-frames [script options] [--from K] [--tolerance P] --match PICTURE
+//        scene-frames --renderer
 //
 // Frame 0 is the start view, drawn before the first tick; each tick runs the
 // keys due at it, then one idle step and one frame. Without --every, OUT is
@@ -14,7 +15,8 @@
 // K-th frame, tick 0 included, as frame-00000.png, frame-00005.png and so on.
 // With --match, the first tick from K (0 without --from) up to N whose frame is
 // PICTURE pixel for pixel (but for at most P pixels) is printed, and the exit
-// status is 1 if there is none.
+// status is 1 if there is none. --renderer prints the renderer the frames
+// come from.
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,8 @@ namespace {
 constexpr char usageText[] =
     "usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] [--every K] OUT\n"
     "       scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] [--from K]"
-    " [--tolerance P] --match PICTURE\n";
+    " [--tolerance P] --match PICTURE\n"
+    "       scene-frames --renderer\n";
 
 struct Options {
   FrameScript script;
@@ -40,6 +43,7 @@ struct Options {
   long tolerance = 0;  // pixels that may differ from the --match picture
   std::string out;
   std::string match;
+  bool renderer = false;
 };
 
 [[noreturn]] void usage(const std::string& problem)
@@ -60,6 +64,10 @@ Options parseOptions(int argc, char* argv[])
     if (word == "--help" || word == "-h") {
       std::fputs(usageText, stdout);
       std::exit(0);
+    }
+    if (word == "--renderer") {
+      options.renderer = true;
+      continue;
     }
     if (word.rfind("--", 0) != 0) {
       if (!options.out.empty())
@@ -83,6 +91,8 @@ Options parseOptions(int argc, char* argv[])
       usage("unknown option " + word);
     }
   }
+  if (options.renderer)
+    return options;
   if (options.match.empty() == options.out.empty())
     usage("give either OUT or --match PICTURE");
   if (!options.match.empty() && options.every != 0)
@@ -161,6 +171,10 @@ int main(int argc, char* argv[])
   if (!useWindow(options.script.width, options.script.height)) {
     std::fprintf(stderr, "scene-frames: the window never showed\n");
     return 1;
+  }
+  if (options.renderer) {
+    std::printf("%s\n", rendererName().c_str());
+    return 0;
   }
   if (!options.match.empty())
     return findMatch(options);
