@@ -188,7 +188,8 @@ build_preset() {
   step "Configuring and building $preset in ${dir#"$project_root"/}"
   # Every 20 s, how far the build has got.
   (while sleep 20; do
-    say "   $(grep -o '^\[ *[0-9]*%\]' "$log" | tail -n1) building $preset"
+    progress=$(grep -o '^\[ *[0-9]*%\]' "$log" | tail -n1)
+    say "   still ${progress:+building, }${progress:-configuring}: $preset"
   done) &
   local ticker=$! status=0
   (cd "$project_root" && quietly "$log" cmake --preset "$preset" "$@" &&
