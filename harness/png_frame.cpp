@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int bytesPerPixel = 3;
@@ -10,6 +12,23 @@ constexpr int bytesPerPixel = 3;
 png_int_32 bottomUpRowStride(int width) { return -width * bytesPerPixel; }
 
 }  // namespace
+
+FrameDifference compareFrames(const Frame& a, const Frame& b)
+{
+  FrameDifference difference;
+  const auto pixels = a.rgb.size() / bytesPerPixel;
+  for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+    const auto* p = &a.rgb[pixel * bytesPerPixel];
+    const auto* q = &b.rgb[pixel * bytesPerPixel];
+    if (std::equal(p, p + bytesPerPixel, q))
+      continue;
+    if (difference.pixels++ == 0) {
+      difference.firstColumn = static_cast<long>(pixel) % a.width;
+      difference.firstRow = a.height - 1 - static_cast<long>(pixel) / a.width;
+    }
+  }
+  return difference;
+}
 
 std::string writePng(const std::string& path, const Frame& frame)
 {

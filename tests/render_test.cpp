@@ -53,28 +53,6 @@ std::string recordedRenderer()
   return name;
 }
 
-struct Difference {
-  long pixels = 0;
-  long firstColumn = -1, firstRow = -1;  // row 0 at the top, as image viewers count
-};
-
-Difference differences(const Frame& a, const Frame& b)
-{
-  Difference difference;
-  constexpr std::size_t bytesPerPixel = 3;
-  for (std::size_t pixel = 0; pixel < a.rgb.size() / bytesPerPixel; ++pixel) {
-    const auto* p = &a.rgb[pixel * bytesPerPixel];
-    const auto* q = &b.rgb[pixel * bytesPerPixel];
-    if (std::equal(p, p + bytesPerPixel, q))
-      continue;
-    if (difference.pixels++ == 0) {
-      difference.firstColumn = static_cast<long>(pixel) % a.width;
-      difference.firstRow = a.height - 1 - static_cast<long>(pixel) / a.width;
-    }
-  }
-  return difference;
-}
-
 long litPixels(const Frame& frame)
 {
   long lit = 0;
@@ -107,7 +85,8 @@ TEST_P(ReferenceFrames, AreDrawnPixelForPixel)
   for (long tick = 1; tick <= script.ticks; ++tick)
     playTick(script, tick);
   display();
-  const Difference difference = differences(readShownFrame(script.width, script.height), reference);
+  const FrameDifference difference =
+      compareFrames(readShownFrame(script.width, script.height), reference);
   const bool madeHere = rendererName() == recordedRenderer();
   const long allowed =
       madeHere ? 0 : static_cast<long>(reference.rgb.size() / 3) / pixelsPerDifferingOne;

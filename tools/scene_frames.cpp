@@ -128,15 +128,6 @@ bool drawAndKeep(const Options& options, long tick)
   return problem.empty();
 }
 
-long differingPixels(const Frame& a, const Frame& b)
-{
-  long differing = 0;
-  for (std::size_t index = 0; index + 2 < a.rgb.size(); index += 3)
-    differing += a.rgb[index] != b.rgb[index] || a.rgb[index + 1] != b.rgb[index + 1] ||
-                 a.rgb[index + 2] != b.rgb[index + 2];
-  return differing;
-}
-
 int findMatch(const Options& options)
 {
   Frame picture;
@@ -153,7 +144,7 @@ int findMatch(const Options& options)
     if (tick < options.from)
       continue;
     display();
-    if (differingPixels(readShownFrame(script.width, script.height), picture) <=
+    if (compareFrames(readShownFrame(script.width, script.height), picture).pixels <=
         options.tolerance) {
       std::printf("%ld\n", tick);
       return 0;
