@@ -152,6 +152,14 @@ make_package() {
   echo "$package"
 }
 
+# Every time stamp in what a script makes for users is the last commit's (or,
+# outside a clone, the time of the sources' CMakeLists.txt).
+export_source_date_epoch() {
+  SOURCE_DATE_EPOCH=$(git -C "$project_root" log -1 --format=%ct 2>/dev/null) ||
+    SOURCE_DATE_EPOCH=$(stat -c %Y "$project_root/CMakeLists.txt")
+  export SOURCE_DATE_EPOCH
+}
+
 # Stops unless DIR can be made and written to: a tree left by another user
 # must not let a build be skipped.
 need_writable_dir() {

@@ -14,9 +14,7 @@ help_if_asked "$@"
 need_packages "${build_packages[@]}" dpkg-dev file git
 cd "$project_root" || exit 1
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# Every time stamp in the package is the last commit's.
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
-export SOURCE_DATE_EPOCH
+export_source_date_epoch
 build_preset package \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"

@@ -35,7 +35,7 @@ while read -r path script; do
 done <"$project_root/tests/reference/states.txt"
 # The icon shows the scene without its black: a transparent background.
 icon=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-icon.XXXXXX")
-picture "$icon/opaque.png" --size 128x128 --ticks 100
+picture "$icon/opaque.png" --size 256x256 --ticks 100
 convert "$icon/opaque.png" -transparent black -define png:exclude-chunks=date,time \
   "$project_root/packaging/scene-viewer.png" || die "ImageMagick could not make the icon"
 rm -rf "$icon"

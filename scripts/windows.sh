@@ -2,10 +2,12 @@
 # Usage: scripts/windows.sh [--test [CTEST-ARGUMENT...]]
 # Cross-builds the viewer for 64-bit Windows with MinGW-w64, against a static
 # freeglut built from Debian's own freeglut source package, and leaves
-# build-windows/scene-viewer.exe and a zip of it. With --test it also runs
-# the Windows build under Wine in a private virtual display: the unit tests,
-# cross-built, side by side, then the end-to-end cases that apply to it, one
-# at a time; further arguments go to both ctest runs (-R keys, say).
+# build-windows/scene-viewer.exe and a zip of it, both the same bytes from
+# any clone of the same commit. With --test it also checks the resources
+# of the executable and runs the Windows build under Wine in a private
+# virtual display: the unit tests, cross-built, side by side, then the
+# end-to-end cases that apply to it, one at a time; further arguments go to
+# both ctest runs (-R keys, say).
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -22,12 +24,13 @@ case "${1:-}" in
 *) die "Usage: $0 [--test [CTEST-ARGUMENT...]]" ;;
 esac
 
-packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev)
+# ImageMagick makes the program's icon; Python zips it.
+packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev imagemagick python3)
 if $run_tests; then
   # GoogleTest is cross-built from the sources that libgtest-dev ships; the
   # close helper, the frame renderer and the end-to-end cases run on this
   # machine.
-  packages+=(wine wine64 libgtest-dev libx11-dev "${build_packages[@]}" "${tools_packages[@]}"
+  packages+=(wine wine64 python3-pefile libgtest-dev libx11-dev "${build_packages[@]}" "${tools_packages[@]}"
     "${display_packages[@]}")
 fi
 need_packages "${packages[@]}"
@@ -124,9 +127,18 @@ quietly "$build/viewer-build.log" cmake -S "$project_root" -B "$build" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$project_root/tests/wine.sh" \
   -DSCENE_VIEWER_CLOSE_WINDOW="$build/host/close-window" \
   -DSCENE_VIEWER_FRAME_RENDERER="$project_root/build/tools/tools/scene-frames" \
-  -DSCENE_VIEWER_THIRD_PARTY_NOTICES="$notices"
+  -DSCENE_VIEWER_THIRD_PARTY_NOTICES="$notices" -DPython3_EXECUTABLE=/usr/bin/python3
 quietly "$build/viewer-build.log" cmake --build "$build" --parallel "$(nproc)"
-zip=$(make_package ZIP "$build") || exit 1
+
+# The zip unpacks into one folder of its own name, its entries stamped with
+# the last commit's time.
+export_source_date_epoch
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name="scene-viewer-$version-windows-x86_64"
+zip="$build/$name.zip"
+rm -rf "$build/zip" "$zip"
+quietly "$build/zip.log" cmake --install "$build" --prefix "$build/zip/$name"
+quietly "$build/zip.log" python3 "$project_root/scripts/reproducible_zip.py" "$build/zip/$name" "$zip"
 
 # Every DLL it names must be one that Windows itself ships.
 dlls=$(x86_64-w64-mingw32-objdump -p "$build/scene-viewer.exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
@@ -148,8 +160,9 @@ if $run_tests; then
   [ -d "$WINEPREFIX" ] || quietly "$build/wineboot.log" wineboot --init
   wineserver -p
   status=0
-  # The unit tests run side by side; the window tests after them, one at a time.
-  (cd "$build" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)" -L unit "${ctest_arguments[@]}") ||
+  # The unit tests and the resources' check run side by side; the window
+  # tests after them, one at a time.
+  (cd "$build" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)" -LE display "${ctest_arguments[@]}") ||
     status=1
   (cd "$build" && ctest --output-on-failure --no-tests=error -L display "${ctest_arguments[@]}") || status=1
   wineserver -k 2>/dev/null
