@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Usage: scripts/check-release.sh
+# Proves that a release is reproducible: clones the last commit twice, into
+# folders of different names and depths, runs scripts/release.sh in each,
+# one after the other, and fails unless the two dist/ folders hold the same
+# bytes. The clones are left in build/release-check.
+set -u
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+help_if_asked "$@"
+[ $# -eq 0 ] || die "Usage: $0"
+
+need_packages git
+check="$project_root/build/release-check"
+rm -rf "$check"
+mkdir -p "$check"
+clones=("$check/first" "$check/a/second-clone-elsewhere")
+for clone in "${clones[@]}"; do
+  step "Releasing in ${clone#"$project_root"/}"
+  git clone --quiet --no-hardlinks "$project_root" "$clone" || die "Could not clone $project_root"
+  "$clone/scripts/release.sh" || die "The release failed in $clone"
+done
+if diff -r "${clones[0]}/dist" "${clones[1]}/dist" >&2; then
+  say "   the two releases are the same bytes:"
+  sed 's/^/   /' "${clones[0]}/dist/SHA256SUMS" >&2
+else
+  die "The two releases differ"
+fi

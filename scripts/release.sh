@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Usage: scripts/release.sh
+# Makes every file a user downloads, from a clean tree, into dist/: the
+# Debian package, the Windows zip, the single-file web page, the page for a
+# web server as a zip, and SHA256SUMS over them. Two runs on the same commit
+# give the same bytes, from any clone, at any time. It refuses a tree with
+# changes that are not committed, and says so when the project's homepage
+# and contact are still placeholders.
+set -u
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+help_if_asked "$@"
+[ $# -eq 0 ] || die "Usage: $0"
+
+need_packages git python3
+cd "$project_root" || exit 1
+changes=$(git status --porcelain --untracked-files=normal) || die "$project_root is not a Git clone"
+if [ -n "$changes" ]; then
+  say "$changes"
+  die "The tree has changes that are not committed: a release is made from a commit alone."
+fi
+commit=$(git rev-parse --short=12 HEAD)
+
+package=$("$project_root/scripts/package.sh") || exit 1
+"$project_root/scripts/windows.sh" || exit 1
+"$project_root/scripts/web.sh" || exit 1
+
+step "Gathering the release of $commit in dist"
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$project_root/build/package/CMakeCache.txt"; }
+version=$(cache CMAKE_PROJECT_VERSION)
+dist="$project_root/dist"
+rm -rf "$dist"
+mkdir -p "$dist"
+cp "$package" "$dist/"
+cp "$project_root/build-windows/scene-viewer-$version-windows-x86_64.zip" "$dist/"
+cp "$project_root/build-web/scene-viewer.html" "$dist/scene-viewer-$version.html"
+export_source_date_epoch
+served="$project_root/build-web/release/scene-viewer-$version-web"
+rm -rf "$(dirname "$served")"
+mkdir -p "$served"
+cp "$project_root"/build-web/served/scene-viewer.{html,js,wasm} "$served/"
+python3 "$project_root/scripts/reproducible_zip.py" "$served" "$dist/scene-viewer-$version-web.zip" ||
+  die "Could not zip the served page"
+(cd "$dist" && LC_ALL=C sha256sum -- * >SHA256SUMS)
+sed 's/^/   /' "$dist/SHA256SUMS" >&2
+
+homepage=$(cache SCENE_VIEWER_HOMEPAGE) contact=$(cache SCENE_VIEWER_CONTACT)
+if printf '%s\n' "$homepage" "$contact" | grep -Eq '(^|[@./])example\.(org|com|net)([/>]|$)'; then
+  say "Note: the homepage ($homepage) and the contact ($contact) are still placeholders,"
+  say "names reserved for examples. Set SCENE_VIEWER_HOMEPAGE, SCENE_VIEWER_CONTACT and"
+  say "SCENE_VIEWER_APPSTREAM_ID in CMakeLists.txt before publishing a release."
+fi
