@@ -46,7 +46,9 @@ sed 's/^/   /' "$dist/SHA256SUMS" >&2
 
 homepage=$(cache SCENE_VIEWER_HOMEPAGE) contact=$(cache SCENE_VIEWER_CONTACT)
 if printf '%s\n' "$homepage" "$contact" | grep -Eq '(^|[@./])example\.(org|com|net)([/>]|$)'; then
-  say "Note: the homepage ($homepage) and the contact ($contact) are still placeholders,"
-  say "names reserved for examples. Set SCENE_VIEWER_HOMEPAGE, SCENE_VIEWER_CONTACT and"
-  say "SCENE_VIEWER_APPSTREAM_ID in CMakeLists.txt before publishing a release."
+  say "Note: the project's addresses are still placeholders, names reserved for examples:"
+  say "   homepage $homepage"
+  say "   contact  $contact"
+  say "Set SCENE_VIEWER_HOMEPAGE, SCENE_VIEWER_CONTACT and SCENE_VIEWER_APPSTREAM_ID in"
+  say "CMakeLists.txt before publishing a release."
 fi
