@@ -260,6 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"iiiiiiiiii", 0, startStep, 'y'},
                       KeyCase{"iiiiiiiiiii", -2, startStep, 'y'}, KeyCase{"j", 20, 0, 'y'},
                       KeyCase{"jj", 20, -startStep, 'y'}, KeyCase{"k", 20, 2 * startStep, 'y'},
+                      // k after j and after k: each adds one half-degree step
+                      // to the speed it finds, not to the start speed.
+                      KeyCase{"jk", 20, startStep, 'y'}, KeyCase{"jjk", 20, 0, 'y'},
+                      KeyCase{"kk", 20, 3 * startStep, 'y'},
+                      KeyCase{"jjkkk", 20, 2 * startStep, 'y'}, KeyCase{"xjjk", 20, 0, 'x'},
                       KeyCase{"x", 20, startStep, 'x'}, KeyCase{"y", 20, startStep, 'y'},
                       KeyCase{"z", 20, startStep, 'z'}, KeyCase{"zy", 20, startStep, 'y'},
                       KeyCase{"xx", 20, startStep, 'x'}, KeyCase{"XYZIMJK", 20, startStep, 'y'}),

@@ -119,6 +119,10 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
 case "$case_name" in
 orbit)
   start_viewer
+  # The window was found by a search that ignores case; the title must be
+  # exactly as a person reads it.
+  title=$(xdotool getwindowname "$viewer_window")
+  [ "$title" = "Snapshot of my Scene" ] || fail "the window is titled \"$title\""
   shot first
   [ "$(identify -format %wx%h "$work/first.png")" = 600x600 ] || fail "the window is not 600 x 600"
   settle
@@ -158,6 +162,9 @@ keys)
   press k
   shot stopped-again
   ! same backwards stopped-again || fail "a second j did not set the orbit going again"
+  settle
+  shot still-again
+  same stopped-again still-again || fail "k after two j did not stop the orbit"
   for stop in "${candidates[@]}"; do
     back=$("$frames" --keys $((stop + 1)):jj --ticks $((stop + 1 + most_ticks_before_stop)) \
       --from $((stop + 2)) "${tolerance[@]}" --match "$work/stopped-again.png") && break
