@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from web_browser import Browser  # noqa: E402
+from web_browser import open_browser  # noqa: E402
 
 # Counts the idle ticks (GLUT's 4 ms timer) and the animation frames the page
 # asks for, from before the page's own scripts run.
@@ -37,13 +37,13 @@ def main():
         sys.exit(0 if len(sys.argv) >= 2 else 2)
     page = os.path.join(sys.argv[1], "scene-viewer.html")
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
-    browser = Browser()
+    browser = open_browser("chromium")
     try:
         browser.driver.execute_cdp_cmd(
             "Page.addScriptToEvaluateOnNewDocument", {"source": COUNTERS}
         )
         started = time.monotonic()
-        browser.open(page)
+        browser.open("file://" + os.path.abspath(page))
         loaded = time.monotonic() - started
         read = "return [sceneViewerCounts.ticks, sceneViewerCounts.frames, performance.now()]"
         ticks0, frames0, now0 = browser.driver.execute_script(read)

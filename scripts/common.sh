@@ -25,7 +25,7 @@ declare -A package_gives=(
   [clang-format]="command clang-format" [clang-tidy]="command clang-tidy"
   [shellcheck]="command shellcheck" [debootstrap]="command debootstrap"
   [emscripten]="command emcc" [chromium]="command chromium" [chromium-driver]="command chromedriver"
-  [python3-selenium]="python selenium"
+  [python3-selenium]="python selenium" [python3-websocket]="python websocket"
 )
 
 say() { printf '%s\n' "$*" >&2; }

@@ -26,7 +26,7 @@ done
 
 packages=(cmake make emscripten)
 # Debian's Selenium is for Debian's own Python, whatever else is on PATH.
-browser_packages=(chromium chromium-driver python3-selenium imagemagick)
+browser_packages=(chromium chromium-driver python3-selenium python3-websocket imagemagick)
 if $test || $bench; then
   packages+=("${browser_packages[@]}")
 fi
@@ -50,7 +50,7 @@ if $check; then
 fi
 if $test; then
   step "Testing the web pages in headless Chromium"
-  /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" || status=1
+  /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" chromium || status=1
 fi
 if $bench; then
   step "Measuring the live page in headless Chromium"

@@ -1,75 +1,475 @@
-"""Debian's Chromium, headless with WebGL on its software renderer, driven
-through Debian's chromedriver, for the web page's tests and benchmark."""
+"""The browsers the web page is tested and measured in, behind one interface:
+Chromium and WebKitGTK's MiniBrowser through their WebDriver servers, and
+Firefox over WebDriver BiDi. All are Debian's. Chromium runs headless with
+WebGL on SwiftShader; Firefox and WebKit have WebGL only with a display, so
+they run in the X display named by DISPLAY (Firefox headless, for a browser
+without WebGL).
 
+Every browser sends its traffic through a proxy on 127.0.0.1 that lets
+nothing through and records each connection made to it, so that a test can
+see any connection a page opens to another host: a request, a preconnect or
+prefetch, a socket. Loopback addresses bypass it, so that a page served on
+127.0.0.1 loads directly.
+"""
+
+import base64
+import http.server
+import itertools
+import json
 import os
 import shutil
+import socket
+import subprocess
 import tempfile
+import threading
+import time
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common.action_chains import ActionChains
+
+ENGINES = ("chromium", "firefox", "webkit")
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+# Waits until the viewer has run its main, then for one more frame.
+WAIT_RUNNING = """const done = arguments[arguments.length - 1];
+(function wait() {
+  if (window.Module && Module.calledRun) requestAnimationFrame(() => done());
+  else setTimeout(wait, 20);
+})();"""
+WAIT_FRAMES = """let left = arguments[0];
+const done = arguments[arguments.length - 1];
+(function next() { if (left-- > 0) requestAnimationFrame(next); else done(); })();"""
 
 
-def find_chromium():
-    """The browser named in CHROMIUM, or Debian's chromium on PATH."""
-    browser = os.environ.get("CHROMIUM") or shutil.which("chromium")
-    if not browser:
-        raise RuntimeError("No chromium: install Debian's chromium or name one in CHROMIUM")
-    return browser
+def running_as_root():
+    return hasattr(os, "geteuid") and os.geteuid() == 0
+
+
+class ConnectionWatch:
+    """A proxy that refuses everything and remembers what came to it."""
+
+    def __init__(self):
+        self.server = socket.create_server(("127.0.0.1", 0))
+        self.port = self.server.getsockname()[1]
+        self.seen = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self.server.accept()
+            except OSError:
+                return
+            connection.settimeout(1)
+            try:
+                first = connection.recv(4096).split(b"\r\n", 1)[0].decode("latin-1")
+            except OSError:
+                first = ""
+            with self.lock:
+                self.seen.append(first or "(a connection that sent nothing)")
+            try:
+                connection.sendall(b"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+            except OSError:
+                pass
+            connection.close()
+
+    def take(self):
+        """The connections seen since the last call."""
+        with self.lock:
+            seen, self.seen = self.seen, []
+        return seen
+
+    def close(self):
+        self.server.close()
+
+
+class PageServer:
+    """Serves one folder on 127.0.0.1, as a web server would, with each
+    request it answered remembered."""
+
+    def __init__(self, folder):
+        served = []
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def log_message(self, *args):
+                served.append(self.path)
+
+        Handler.extensions_map = {**Handler.extensions_map, ".wasm": "application/wasm"}
+        self.served = served
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
 
 
 class Browser:
-    """One headless Chromium with a profile of its own, removed on close."""
+    """What the tests use of a browser. Scripts are function bodies that get
+    their arguments as `arguments`; an async one calls its last argument."""
+
+    name = None
+    has_webgl = True
 
     def __init__(self):
-        self.profile = tempfile.mkdtemp(prefix="scene-viewer-chromium.")
+        self.watch = ConnectionWatch()
+        self.profile = tempfile.mkdtemp(prefix="scene-viewer-%s." % self.name)
+
+    def close(self):
+        self.watch.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def open(self, url, running=True):
+        """Opens a page and, unless told otherwise, waits until the viewer runs."""
+        self.navigate(url)
+        if running:
+            self.run_async(WAIT_RUNNING)
+
+    def next_frames(self, count=2):
+        """Waits for the browser to show this many more frames."""
+        self.run_async(WAIT_FRAMES, count)
+
+    def buttons(self):
+        """(element, text, accessible name) of each button of the key row."""
+        return [(element, self.run("return arguments[0].textContent.trim()", element),
+                 self.accessible_name(element))
+                for element in self.run("return Array.from(document.querySelectorAll('#keys button'))")]
+
+
+class SeleniumBrowser(Browser):
+    def navigate(self, url):
+        self.driver.get(url)
+
+    def run(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def run_async(self, script, *args):
+        return self.driver.execute_async_script(script, *args)
+
+    def press(self, key):
+        ActionChains(self.driver).send_keys(key).perform()
+
+    def click(self, element):
+        element.click()
+
+    def accessible_name(self, element):
+        return element.accessible_name
+
+    def canvas_png(self):
+        return self.driver.find_element("id", "canvas").screenshot_as_png
+
+    def close(self):
+        self.driver.quit()
+        super().close()
+
+
+class Chromium(SeleniumBrowser):
+    """Headless Chromium through chromedriver; WebGL on SwiftShader, or none."""
+
+    name = "chromium"
+
+    def __init__(self, webgl=True):
+        super().__init__()
+        self.has_webgl = webgl
         options = webdriver.ChromeOptions()
-        options.binary_location = find_chromium()
-        for argument in (
+        options.binary_location = os.environ.get("CHROMIUM") or shutil.which("chromium") or "/usr/bin/chromium"
+        arguments = [
             "--headless=new",
             # WebGL on the CPU: there is no GPU to run it on.
             "--use-angle=swiftshader",
             "--enable-unsafe-swiftshader",
-            # No calls home: a closed network refuses them.
+            # No calls home of the browser's own.
             "--disable-background-networking",
             "--disable-component-update",
             "--disable-sync",
             "--disable-quic",
+            "--disable-domain-reliability",
+            "--disable-client-side-phishing-detection",
+            "--disable-features=NetworkTimeServiceQuerying,OptimizationHints,Translate,MediaRouter,"
+            "AutofillServerCommunication,PreconnectToSearch,SearchPrefetchServicePrefetching",
+            "--no-pings",
             "--no-first-run",
             "--window-size=800,1000",
+            "--proxy-server=127.0.0.1:%d" % self.watch.port,
             "--user-data-dir=" + self.profile,
-        ):
+        ]
+        if not webgl:
+            arguments.append("--disable-webgl")
+        for argument in arguments:
             options.add_argument(argument)
         # Chromium's sandbox will not start as root.
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
+        if running_as_root():
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-        self.driver = webdriver.Chrome(service=Service(driver), options=options)
+        self.driver = webdriver.Chrome(service=ChromeService(driver), options=options)
+
+    def console(self):
+        return [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")
+                if entry["level"] in ("SEVERE", "WARNING")]
+
+    def emulate_phone(self, width, height):
+        """Turns the tab into a touch phone of that many CSS pixels."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def tap(self, element):
+        """A finger's tap on the middle of the element."""
+        x, y = self.run("const r = arguments[0].getBoundingClientRect();"
+                        " return [r.left + r.width / 2, r.top + r.height / 2]", element)
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+
+class WebKit(SeleniumBrowser):
+    """WebKitGTK's MiniBrowser through WebKitWebDriver, in the X display. The
+    driver has no console log, and MiniBrowser writes no console to its
+    output under automation: a hook installed as each page opens records
+    console errors and warnings and uncaught errors from then on."""
+
+    name = "webkit"
+    HOOK = """if (!window.consoleProblems) {
+      window.consoleProblems = [];
+      for (const level of ['error', 'warn']) {
+        const original = console[level];
+        console[level] = function (...words) {
+          consoleProblems.push([level, words.join(' ')]);
+          return original.apply(console, words);
+        };
+      }
+      addEventListener('error', (event) => consoleProblems.push(['uncaught', String(event.message)]));
+      addEventListener('unhandledrejection', (event) => consoleProblems.push(['unhandled', String(event.reason)]));
+    }"""
+
+    def __init__(self):
+        super().__init__()
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = MINIBROWSER
+        for argument in ("--automation", "--proxy=http://127.0.0.1:%d" % self.watch.port,
+                         "--ignore-host=127.0.0.1,localhost,::1"):
+            options.add_argument(argument)
+        self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+        self.driver.set_window_rect(0, 0, 800, 1000)
+
+    def navigate(self, url):
+        self.driver.get(url)
+        self.driver.execute_script(self.HOOK)
+
+    def console(self):
+        return [tuple(problem) for problem in
+                self.driver.execute_script("const p = window.consoleProblems || []; window.consoleProblems = []; return p")]
+
+
+class BiDiConnection:
+    """A WebDriver BiDi session over the browser's WebSocket."""
+
+    def __init__(self, url):
+        import websocket  # Debian's python3-websocket
+
+        self.socket = websocket.create_connection(url, timeout=60, suppress_origin=True)
+        self.ids = itertools.count(1)
+        self.events = []
+
+    def send(self, method, **params):
+        number = next(self.ids)
+        self.socket.send(json.dumps({"id": number, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("type") == "event":
+                self.events.append(message)
+            elif message.get("id") == number:
+                if message.get("type") == "error":
+                    raise RuntimeError("%s: %s %s" % (method, message.get("error"), message.get("message")))
+                return message["result"]
 
     def close(self):
-        self.driver.quit()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        self.socket.close()
 
-    def open(self, page):
-        """Opens a page file and waits until the viewer has started."""
-        self.driver.get("file://" + os.path.abspath(page))
-        self.driver.execute_async_script(
-            """const done = arguments[0];
-            (function wait() {
-              if (window.Module && Module.calledRun) requestAnimationFrame(() => done());
-              else setTimeout(wait, 20);
-            })();"""
-        )
 
-    def next_frames(self, count=2):
-        """Waits for the browser to show this many more frames."""
-        self.driver.execute_async_script(
-            """let left = arguments[0];
-            const done = arguments[1];
-            (function next() { if (left-- > 0) requestAnimationFrame(next); else done(); })();""",
-            count,
-        )
+def bidi_value(remote):
+    """A BiDi remote value as Python: nodes stay as they came, to be passed back."""
+    kind = remote.get("type")
+    if kind in ("undefined", "null"):
+        return None
+    if kind == "array":
+        return [bidi_value(item) for item in remote["value"]]
+    if kind == "object":
+        return {key: bidi_value(value) for key, value in remote["value"]}
+    if kind == "node":
+        return {"sharedId": remote["sharedId"]}
+    return remote.get("value")
+
+
+def bidi_argument(value):
+    if isinstance(value, dict) and "sharedId" in value:
+        return value
+    if isinstance(value, str):
+        return {"type": "string", "value": value}
+    if isinstance(value, bool):
+        return {"type": "boolean", "value": value}
+    if isinstance(value, (int, float)):
+        return {"type": "number", "value": value}
+    raise TypeError("no BiDi form for %r" % (value,))
+
+
+class Firefox(Browser):
+    """Firefox ESR over WebDriver BiDi: Debian has no geckodriver, and BiDi
+    needs none. Headed in the X display for WebGL; headless it has none."""
+
+    name = "firefox"
+    # Firefox's own traffic off, and everything else through the watch.
+    PREFERENCES = {
+        "network.proxy.type": 1,
+        "network.proxy.http": "127.0.0.1",
+        "network.proxy.ssl": "127.0.0.1",
+        "network.proxy.allow_hijacking_localhost": False,
+        "network.proxy.no_proxies_on": "127.0.0.1, localhost",
+        "network.dns.disablePrefetch": True,
+        "network.captive-portal-service.enabled": False,
+        "network.connectivity-service.enabled": False,
+        "app.update.disabledForTesting": True,
+        "app.normandy.enabled": False,
+        "browser.safebrowsing.malware.enabled": False,
+        "browser.safebrowsing.phishing.enabled": False,
+        "browser.safebrowsing.downloads.enabled": False,
+        "browser.safebrowsing.update.enabled": False,
+        "browser.shell.checkDefaultBrowser": False,
+        "browser.startup.homepage_override.mstone": "ignore",
+        "browser.startup.page": 0,
+        "browser.newtabpage.enabled": False,
+        "browser.aboutwelcome.enabled": False,
+        "browser.topsites.contile.enabled": False,
+        "browser.region.network.url": "",
+        "browser.search.update": False,
+        "datareporting.policy.dataSubmissionEnabled": False,
+        "datareporting.healthreport.uploadEnabled": False,
+        "toolkit.telemetry.enabled": False,
+        "toolkit.telemetry.server": "",
+        "extensions.update.enabled": False,
+        "extensions.getAddons.cache.enabled": False,
+        "extensions.blocklist.enabled": False,
+        "services.settings.server": "data:,",
+        "media.gmp-manager.url": "",
+        "identity.fxaccounts.enabled": False,
+        "geo.provider.network.url": "",
+        "network.trr.mode": 5,
+        "remote.prefs.recommended": True,
+        "webgl.force-enabled": True,
+    }
+
+    def __init__(self, headless=False):
+        super().__init__()
+        self.has_webgl = not headless
+        preferences = dict(self.PREFERENCES)
+        preferences["network.proxy.http_port"] = self.watch.port
+        preferences["network.proxy.ssl_port"] = self.watch.port
+        with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as user:
+            for key, value in preferences.items():
+                user.write("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value)))
+        command = [shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr",
+                   "--remote-debugging-port=0", "--profile", self.profile, "--no-remote",
+                   "--width=800", "--height=1000", "about:blank"]
+        if headless:
+            command.insert(1, "--headless")
+        self.output = open(os.path.join(self.profile, "firefox.log"), "w+", encoding="utf-8")
+        self.process = subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT)
+        self.bidi = BiDiConnection(self._websocket_url() + "/session")
+        self.bidi.send("session.new", capabilities={})
+        self.bidi.send("session.subscribe", events=["log.entryAdded"])
+        self.context = self.bidi.send("browsingContext.getTree")["contexts"][0]["context"]
+
+    def _websocket_url(self):
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            self.output.seek(0)
+            for line in self.output.read().splitlines():
+                if line.startswith("WebDriver BiDi listening on "):
+                    return line.split("listening on ", 1)[1].strip()
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.1)
+        self.output.seek(0)
+        raise RuntimeError("Firefox did not offer WebDriver BiDi:\n" + self.output.read())
+
+    def close(self):
+        try:
+            self.bidi.send("browser.close")
+        except Exception:  # it may be gone already
+            pass
+        self.bidi.close()
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.output.close()
+        super().close()
+
+    def navigate(self, url):
+        self.bidi.send("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def _call(self, declaration, args):
+        result = self.bidi.send(
+            "script.callFunction", functionDeclaration=declaration, awaitPromise=True,
+            target={"context": self.context}, arguments=[bidi_argument(value) for value in args],
+            resultOwnership="none")
+        if result.get("type") == "exception":
+            raise RuntimeError("script failed: " + result["exceptionDetails"]["text"])
+        return bidi_value(result["result"])
+
+    def run(self, script, *args):
+        return self._call("function() {\n%s\n}" % script, args)
+
+    def run_async(self, script, *args):
+        return self._call(
+            "function(...given) { return new Promise((done) => {"
+            " (function() {\n%s\n}).apply(this, given.concat([done])); }); }" % script, args)
+
+    def press(self, key):
+        self.bidi.send("input.performActions", context=self.context, actions=[{
+            "type": "key", "id": "keyboard",
+            "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}])
+
+    def click(self, element):
+        self.bidi.send("input.performActions", context=self.context, actions=[{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": [{"type": "pointerMove", "x": 0, "y": 0, "origin": {"type": "element", "element": element}},
+                        {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}])
+        self.bidi.send("input.releaseActions", context=self.context)
+
+    def accessible_name(self, element):
+        # BiDi has no command for the computed name; Firefox computes it
+        # from aria-label alone for these buttons.
+        return self.run("return arguments[0].getAttribute('aria-label')", element)
 
     def canvas_png(self):
-        """The canvas as the page shows it, as PNG bytes."""
-        return self.driver.find_element("id", "canvas").screenshot_as_png
+        canvas = self.run("return document.getElementById('canvas')")
+        data = self.bidi.send("browsingContext.captureScreenshot", context=self.context,
+                              clip={"type": "element", "element": canvas})["data"]
+        return base64.b64decode(data)
+
+    def console(self):
+        problems = [(event["params"].get("level"), event["params"].get("text"))
+                    for event in self.bidi.events
+                    if event.get("method") == "log.entryAdded"
+                    and event["params"].get("level") in ("warn", "error")]
+        self.bidi.events = []
+        return problems
+
+
+def open_browser(engine, webgl=True):
+    if engine == "chromium":
+        return Chromium(webgl=webgl)
+    if engine == "firefox":
+        return Firefox(headless=not webgl)
+    if engine == "webkit":
+        if not webgl:
+            raise ValueError("WebKit is tested with WebGL only")
+        return WebKit()
+    raise ValueError("no such engine: " + engine)

@@ -1,8 +1,11 @@
-"""Browser tests of the web pages in Debian's headless Chromium: the test
-page's frames of the reference states against the desktop's reference
-frames, and the live page driven with keys and its on-page buttons.
+"""Browser tests of the web pages, one table of cases run in one engine at a
+time (Chromium, Firefox or WebKit; see web_browser.py): the test page's
+frames of the reference states against the desktop's reference frames; the
+single-file page and the served page, driven with keys and with their
+buttons as a person finds them; no connection to any other host; a page
+without WebGL; and, in Chromium, the page on touch phones.
 
-Usage: web_test.py BUILD-WEB-DIR [unittest options]
+Usage: web_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
 
 import os
@@ -12,33 +15,59 @@ import tempfile
 import time
 import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.keys import Keys
-
-from web_browser import Browser
+from web_browser import ENGINES, PageServer, open_browser
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATES = os.path.join(SOURCE_DIR, "tests", "reference", "states.txt")
-BUILD_WEB = None  # set from the command line
+BUILD_WEB = ENGINE = None  # set from the command line
 
-# WebGL on ANGLE and SwiftShader rasterises edges its own way: outlines lie at
-# their faces' depth and settle ties otherwise, and teal's 0.7 rounds the other
-# way. 55 to 340 pixels of 360,000 differ by more than 1 % in a channel; one
-# tick on differs by a thousand or more. Finer faults of the web geometry are
-# the desktop render test of it to catch, exactly.
+# A pixel differs when a channel differs by more than 1 %. Each engine
+# rasterises the outlines, which lie at their faces' depth, its own way and
+# rounds teal's 0.7 its own way; measured on the 14 states, most pixels of
+# 360,000 that differ: Chromium (ANGLE on SwiftShader) 340, Firefox (WebGL on
+# Mesa's llvmpipe) 0, WebKit (on llvmpipe too) 425. One tick on differs by a
+# thousand or more.
 CHANNEL_FUZZ = "1%"
-MOST_DIFFERING_PIXELS = 600
+MOST_DIFFERING_PIXELS = {"chromium": 600, "firefox": 50, "webkit": 600}
 
 # Emscripten's own notices at start, not faults of the page.
 KNOWN_WARNINGS = ("using emscripten GL emulation", "using emscripten GL immediate mode emulation")
 
+# Where the browsers themselves connect, whatever page is open: Debian
+# Chromium's search engine, which it connects to ahead of use, and its
+# account and update services; Firefox's remote settings.
+BROWSER_OWN_HOSTS = {
+    "start.duckduckgo.com", "accounts.google.com", "update.googleapis.com", "clients2.google.com",
+    "firefox.settings.services.mozilla.com",
+}
+
+# What a person reads on each button, and what it must do.
+BUTTONS = (
+    ("x", "x: orbit about the x axis"),
+    ("y", "y: orbit about the y axis"),
+    ("z", "z: orbit about the z axis"),
+    ("i", "i: move in"),
+    ("m", "m: move out"),
+    ("j", "j: slow the orbit down"),
+    ("k", "k: speed the orbit up"),
+)
+
+# Every element attribute that could make a page reach another host.
+ADDRESSES_ON_PAGE = """return Array.from(document.querySelectorAll('[src], [href], [action], [srcset]'))
+  .flatMap((e) => ['src', 'href', 'action', 'srcset'].map((a) => e.getAttribute(a)).filter((v) => v))
+  .filter((v) => !v.startsWith('data:') && !v.startsWith('#') && !/^scene-viewer\\.(js|wasm)$/.test(v))"""
+
 
 def differing_pixels(png, reference):
-    """How many pixels of the PNG bytes differ from the reference file by more
-    than the channel fuzz."""
-    with tempfile.NamedTemporaryFile(suffix=".png") as shot:
+    """How many pixels of the PNG bytes differ from the reference (a file, or
+    PNG bytes too) by more than the channel fuzz."""
+    with tempfile.NamedTemporaryFile(suffix=".png") as shot, tempfile.NamedTemporaryFile(suffix=".png") as other:
         shot.write(png)
         shot.flush()
+        if isinstance(reference, bytes):
+            other.write(reference)
+            other.flush()
+            reference = other.name
         result = subprocess.run(
             ["compare", "-metric", "AE", "-fuzz", CHANNEL_FUZZ, shot.name, reference, "null:"],
             capture_output=True, text=True, check=False,
@@ -59,56 +88,78 @@ def reference_states():
                     yield os.path.join(SOURCE_DIR, picture), script.strip()
 
 
+def host_of(request_line):
+    """The host a proxied request or tunnel was for."""
+    words = request_line.split()
+    if len(words) < 2:
+        return None
+    target = words[1]
+    if "://" in target:
+        target = target.split("://", 1)[1]
+    return target.split("/", 1)[0].rsplit(":", 1)[0]
+
+
 class PageTest(unittest.TestCase):
+    """One browser for the class; after each test, its console and the
+    connections it made are checked."""
+
     browser = None
+    webgl = True
 
     @classmethod
     def setUpClass(cls):
-        cls.browser = Browser()
+        cls.browser = open_browser(ENGINE, webgl=cls.webgl)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
 
     def tearDown(self):
-        problems = [
-            entry["message"]
-            for entry in self.browser.driver.get_log("browser")
-            if entry["level"] in ("SEVERE", "WARNING")
-            and not any(known in entry["message"] for known in KNOWN_WARNINGS)
-        ]
+        problems = [message for level, message in self.browser.console()
+                    if not any(known in message for known in KNOWN_WARNINGS)]
         self.assertEqual(problems, [], "the console shows problems")
+        connections = [line for line in self.browser.watch.take() if host_of(line) not in BROWSER_OWN_HOSTS]
+        self.assertEqual(connections, [], "the page connected to another host")
 
 
 class TestPageFrames(PageTest):
     def test_reference_states_look_as_on_the_desktop(self):
-        self.browser.open(os.path.join(BUILD_WEB, "test", "scene-viewer.html"))
-        driver = self.browser.driver
+        self.browser.open("file://" + os.path.join(BUILD_WEB, "test", "scene-viewer.html"))
         for picture, script in reference_states():
             with self.subTest(picture=os.path.relpath(picture, SOURCE_DIR)):
-                status = driver.execute_script(
-                    "return Module.ccall('showScript', 'number', ['string'], [arguments[0]])",
-                    script,
-                )
+                status = self.browser.run(
+                    "return Module.ccall('showScript', 'number', ['string'], [arguments[0]])", script)
                 self.assertEqual(status, 0, "the test page refused the script " + script)
                 self.browser.next_frames()
-                self.assertLessEqual(
-                    differing_pixels(self.browser.canvas_png(), picture), MOST_DIFFERING_PIXELS
-                )
+                differing = differing_pixels(self.browser.canvas_png(), picture)
+                print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
+                self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE])
 
 
-class TestLivePage(PageTest):
+class LivePageCases:
+    """The cases of a live page, for the single file and the served page."""
+
+    def url(self):
+        raise NotImplementedError
+
     def setUp(self):
-        self.browser.open(os.path.join(BUILD_WEB, "scene-viewer.html"))
-        self.driver = self.browser.driver
+        self.open()
+
+    def open(self):
+        self.browser.open(self.url())
 
     def press(self, *keys):
         for key in keys:
-            ActionChains(self.driver).send_keys(key).perform()
+            self.browser.press(key)
         self.browser.next_frames()
 
-    def click(self, letter):
-        self.driver.find_element("css selector", "#keys button[value='%s']" % letter).click()
+    def click(self, text):
+        """Clicks the one button that reads TEXT and is named as BUTTONS says."""
+        name = dict(BUTTONS)[text]
+        found = [element for element, shown, accessible in self.browser.buttons()
+                 if shown == text and accessible == name]
+        self.assertEqual(len(found), 1, "no single button reads %r named %r" % (text, name))
+        self.browser.click(found[0])
         self.browser.next_frames()
 
     def shot_after(self, seconds=0.0):
@@ -116,57 +167,184 @@ class TestLivePage(PageTest):
         self.browser.next_frames()
         return self.browser.canvas_png()
 
-    def test_page_is_titled_and_has_a_canvas_of_the_window_size(self):
-        self.assertEqual(self.driver.title, "Snapshot of my Scene")
-        size = self.driver.execute_script(
-            "const c = document.getElementById('canvas'); return [c.width, c.height];"
-        )
-        self.assertEqual(size, [600, 600])
-        self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "canvas")
+    def assert_still(self, message):
+        first = self.shot_after()
+        self.assertEqual(first, self.shot_after(0.3), message)
+        return first
+
+    def test_page_is_titled_and_has_a_focused_canvas_of_the_window_size(self):
+        self.assertEqual(self.browser.run("return document.title"), "Snapshot of my Scene")
+        self.assertEqual(self.browser.run(
+            "const c = document.getElementById('canvas'); return [c.width, c.height];"), [600, 600])
+        self.assertEqual(self.browser.run("return document.activeElement.id"), "canvas")
+        self.assertEqual(self.browser.run(ADDRESSES_ON_PAGE), [], "the page names another address")
 
     def test_orbits_by_itself(self):
         self.assertNotEqual(self.shot_after(), self.shot_after(0.5))
 
     def test_j_stops_it_and_other_keys_do_nothing(self):
         self.press("j")
-        stopped = self.shot_after()
-        self.assertEqual(stopped, self.shot_after(0.5), "j did not stop the orbit")
-        self.press("X", "J", "K", "I", "M", "Y", "Z", "1", " ", Keys.ESCAPE, Keys.ENTER,
-                   Keys.ARROW_UP, Keys.F1)
+        stopped = self.assert_still("j did not stop the orbit")
+        # Escape, Enter, the up arrow and F1, as WebDriver names them.
+        self.press("X", "J", "K", "I", "M", "Y", "Z", "1", " ", "\ue00c", "\ue007", "\ue013", "\ue031")
         self.assertEqual(stopped, self.shot_after(0.3), "another key changed the picture")
 
     def test_x_changes_the_axis_of_the_stopped_orbit(self):
         self.press("j")
-        y_orbit = self.shot_after()
+        y_orbit = self.assert_still("j did not stop the orbit")
         self.press("x")
-        x_orbit = self.shot_after()
+        x_orbit = self.assert_still("the stopped x orbit moved")
         self.assertNotEqual(y_orbit, x_orbit)
-        self.assertEqual(x_orbit, self.shot_after(0.3), "the stopped x orbit moved")
 
-    def test_buttons_act_like_their_keys(self):
-        self.click("j")
-        stopped = self.shot_after()
-        self.assertEqual(stopped, self.shot_after(0.3), "the j button did not stop the orbit")
-        self.click("i")
-        self.assertNotEqual(stopped, self.shot_after(), "the i button changed nothing")
-        self.press("m")
-        self.assertEqual(stopped, self.shot_after(), "m did not undo the i button")
-        self.click("k")
-        self.assertNotEqual(stopped, self.shot_after(0.3), "the k button did not restart it")
+    def test_every_button_acts_as_its_key(self):
+        for text, name in BUTTONS:
+            with self.subTest(button=name):
+                self.open()
+                if text == "j":
+                    self.click("j")
+                    self.assert_still("the j button did not stop the orbit")
+                    continue
+                self.press("j")
+                if text == "y":
+                    self.press("x")
+                before = self.assert_still("the orbit did not stop")
+                self.click(text)
+                if text == "k":
+                    self.assertNotEqual(before, self.shot_after(0.3), "the k button did not restart the orbit")
+                    self.press("j")
+                    self.assert_still("j did not stop what the k button started")
+                    continue
+                clicked = self.shot_after()
+                self.assertNotEqual(before, clicked, "the %s button changed nothing" % text)
+                if text in "im":
+                    # The other key undoes what the button did.
+                    self.press("m" if text == "i" else "i")
+                    self.assertEqual(before, self.shot_after(), "the %s button did not move the eye 2 units" % text)
+                else:
+                    # Its own key, pressed after it, changes nothing more.
+                    self.press(text)
+                    self.assertEqual(clicked, self.shot_after(), "the %s button is not the %s key" % (text, text))
+
+
+class TestSingleFilePage(LivePageCases, PageTest):
+    def url(self):
+        return "file://" + os.path.join(BUILD_WEB, "scene-viewer.html")
+
+
+class TestServedPage(LivePageCases, PageTest):
+    server = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(os.path.join(BUILD_WEB, "served"))
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.server.close()
+
+    def url(self):
+        return self.server.url + "scene-viewer.html"
+
+    def test_loads_only_its_own_three_files(self):
+        requested = {path.split("?")[0] for path in self.server.served}
+        self.assertLessEqual(requested, {"/scene-viewer.html", "/scene-viewer.js", "/scene-viewer.wasm"})
+
+
+class TestWithoutWebGL(PageTest):
+    webgl = False
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE == "webkit":
+            raise unittest.SkipTest("WebKit is not tested without WebGL")
+        super().setUpClass()
+
+    def test_says_it_needs_webgl_where_the_picture_would_be(self):
+        self.browser.open("file://" + os.path.join(BUILD_WEB, "scene-viewer.html"), running=False)
+        self.browser.next_frames()
+        shown = self.browser.run(
+            "const word = document.getElementById('no-webgl');"
+            " const r = word.getBoundingClientRect();"
+            " return [word.innerText, r.width > 0 && r.height > 0,"
+            " document.getElementById('canvas').getBoundingClientRect().height,"
+            " !!window.WebGLRenderingContext && !!document.createElement('canvas').getContext('webgl')]")
+        text, visible, canvas_height, has_webgl = shown
+        self.assertFalse(has_webgl, "this browser has WebGL after all")
+        self.assertTrue(visible, "the word about WebGL is not shown")
+        self.assertIn("needs WebGL", text)
+        self.assertIn("turned off in this browser's settings", text)
+        self.assertEqual(canvas_height, 0, "the black canvas is still shown")
+        time.sleep(0.5)
+
+
+class TestPhones(PageTest):
+    """Chromium's device emulation: a touch phone's screen and taps."""
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE != "chromium":
+            raise unittest.SkipTest("phones are emulated in Chromium")
+        super().setUpClass()
+
+    def test_fits_the_screen_with_buttons_a_finger_can_tap(self):
+        for width, height in ((320, 568), (390, 844)):
+            with self.subTest(screen="%d x %d" % (width, height)):
+                self.browser.emulate_phone(width, height)
+                self.browser.open("file://" + os.path.join(BUILD_WEB, "scene-viewer.html"))
+                layout = self.browser.run(
+                    "const box = (e) => { const r = e.getBoundingClientRect();"
+                    " return [r.left, r.top, r.right, r.bottom]; };"
+                    " return {view: [innerWidth, innerHeight],"
+                    " scroll: document.documentElement.scrollWidth,"
+                    " canvas: box(document.getElementById('canvas')),"
+                    " buttons: Array.from(document.querySelectorAll('#keys button')).map(box)}")
+                view_width, view_height = layout["view"]
+                self.assertEqual(view_width, width)
+                self.assertLessEqual(layout["scroll"], width, "the page scrolls sideways")
+                left, top, right, bottom = layout["canvas"]
+                # Device pixels, two to a CSS pixel.
+                canvas_pixels = (2 * (right - left)) ** 2
+                self.assertAlmostEqual(right - left, bottom - top, delta=0.5, msg="the canvas is not square")
+                self.assertGreaterEqual(left, 0)
+                self.assertLessEqual(right, width)
+                self.assertEqual(len(layout["buttons"]), len(BUTTONS))
+                for left, top, right, bottom in layout["buttons"]:
+                    self.assertGreaterEqual(right - left, 44, "a button is narrower than 44 px")
+                    self.assertGreaterEqual(bottom - top, 44, "a button is lower than 44 px")
+                    self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= view_height,
+                                    "a button is off the screen")
+                j = [element for element, text, _ in self.browser.buttons() if text == "j"][0]
+                self.browser.tap(j)
+                self.browser.next_frames()
+                first = self.browser.canvas_png()
+                time.sleep(0.3)
+                self.browser.next_frames()
+                # The scaled-down canvas is resampled anew for each shot:
+                # a still picture differs in up to 1.3 % of its pixels, 0.3 s
+                # of the orbit in a fifth or more.
+                self.assertLess(differing_pixels(first, self.browser.canvas_png()), canvas_pixels / 20,
+                                "a tap on j did not stop the orbit")
 
 
 def main():
-    global BUILD_WEB
-    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+    global BUILD_WEB, ENGINE
+    if len(sys.argv) < 3 or sys.argv[1] in ("-h", "--help"):
         print(__doc__.strip())
-        sys.exit(0 if len(sys.argv) >= 2 else 2)
+        sys.exit(0 if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help") else 2)
     BUILD_WEB = os.path.abspath(sys.argv.pop(1))
+    ENGINE = sys.argv.pop(1)
+    if ENGINE not in ENGINES:
+        sys.exit("web_test.py: the engine is one of " + ", ".join(ENGINES))
     runner = unittest.main(exit=False, verbosity=2)
     result = runner.result
     # A failed subtest fails its test; count each test once.
     failed = {getattr(test, "test_case", test).id() for test, _ in result.failures + result.errors}
-    print("%d passed, %d failed" % (result.testsRun - len(failed), len(failed)))
-    sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
+    skipped = len(result.skipped)
+    print("%s: %d passed, %d failed, %d skipped" % (
+        ENGINE, result.testsRun - len(failed) - skipped, len(failed), skipped))
+    sys.exit(0 if result.wasSuccessful() and result.testsRun > skipped else 1)
 
 
 if __name__ == "__main__":
