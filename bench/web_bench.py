@@ -1,8 +1,8 @@
-"""Measures the live web page in Debian's headless Chromium: idle ticks and
-shown frames a second, and the page's JavaScript heap. Prints a Markdown
-table.
+"""Measures the live web page in one engine (chromium, firefox or webkit; see
+tests/web_browser.py): idle ticks and shown frames a second, the time from
+opening the page to the viewer running, and memory. Prints a Markdown table.
 
-Usage: web_bench.py BUILD-WEB-DIR [SECONDS]
+Usage: web_bench.py BUILD-WEB-DIR ENGINE [SECONDS]
 """
 
 import os
@@ -10,60 +10,75 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from web_browser import open_browser  # noqa: E402
+from web_browser import ENGINES, open_browser  # noqa: E402
 
 # Counts the idle ticks (GLUT's 4 ms timer) and the animation frames the page
-# asks for, from before the page's own scripts run.
+# asks for; from before the page's own scripts run where the driver can, else
+# from when it is called.
 COUNTERS = """
-window.sceneViewerCounts = {ticks: 0, frames: 0};
-const setTimeoutOfPage = window.setTimeout;
-window.setTimeout = function (callback, delay, ...rest) {
-  if (delay === 4) window.sceneViewerCounts.ticks++;
-  return setTimeoutOfPage.call(window, callback, delay, ...rest);
-};
-const requestFrameOfPage = window.requestAnimationFrame;
-window.requestAnimationFrame = function (callback) {
-  return requestFrameOfPage.call(window, function (time) {
-    window.sceneViewerCounts.frames++;
-    callback(time);
-  });
-};
+if (!window.sceneViewerCounts) {
+  window.sceneViewerCounts = {ticks: 0, frames: 0};
+  const setTimeoutOfPage = window.setTimeout;
+  window.setTimeout = function (callback, delay, ...rest) {
+    if (delay === 4) window.sceneViewerCounts.ticks++;
+    return setTimeoutOfPage.call(window, callback, delay, ...rest);
+  };
+  const requestFrameOfPage = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return requestFrameOfPage.call(window, function (time) {
+      window.sceneViewerCounts.frames++;
+      callback(time);
+    });
+  };
+}
 """
+
+# The page's own clock when the viewer was first seen running: the time
+# from the start of the page's loading, without the driver's round trips.
+RUNNING_AT = """const done = arguments[arguments.length - 1];
+(function wait() {
+  if (window.Module && Module.calledRun) done(performance.now());
+  else setTimeout(wait, 5);
+})();"""
 
 
 def main():
-    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+    if len(sys.argv) < 3 or sys.argv[1] in ("-h", "--help"):
         print(__doc__.strip())
-        sys.exit(0 if len(sys.argv) >= 2 else 2)
+        sys.exit(0 if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help") else 2)
     page = os.path.join(sys.argv[1], "scene-viewer.html")
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
-    browser = open_browser("chromium")
+    engine = sys.argv[2]
+    if engine not in ENGINES:
+        sys.exit("web_bench.py: the engine is one of " + ", ".join(ENGINES))
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 10.0
+    browser = open_browser(engine)
     try:
-        browser.driver.execute_cdp_cmd(
-            "Page.addScriptToEvaluateOnNewDocument", {"source": COUNTERS}
-        )
-        started = time.monotonic()
-        browser.open("file://" + os.path.abspath(page))
-        loaded = time.monotonic() - started
+        from_start = browser.add_start_script(COUNTERS)
+        browser.open("file://" + os.path.abspath(page), running=False)
+        running_at = browser.run_async(RUNNING_AT)
+        if not from_start:
+            browser.run(COUNTERS)
+        browser.next_frames()
         read = "return [sceneViewerCounts.ticks, sceneViewerCounts.frames, performance.now()]"
-        ticks0, frames0, now0 = browser.driver.execute_script(read)
+        ticks0, frames0, now0 = browser.run(read)
         time.sleep(seconds)
-        ticks1, frames1, now1 = browser.driver.execute_script(read)
-        heap = browser.driver.execute_script(
-            "return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize,"
-            " Module.HEAP8.length]"
-        )
+        ticks1, frames1, now1 = browser.run(read)
+        heap = browser.heap()
+        wasm = browser.run("return Module.HEAP8.length")
     finally:
         browser.close()
     elapsed = (now1 - now0) / 1000
     mib = 1024 * 1024
-    print("| the live page, %g s in headless Chromium | value |" % seconds)
+    print("| the live page, %g s in %s | value |" % (seconds, engine))
     print("|---|---|")
     print("| idle ticks a second | %.0f |" % ((ticks1 - ticks0) / elapsed))
     print("| frames shown a second | %.0f |" % ((frames1 - frames0) / elapsed))
-    print("| page opened to the viewer running | %.0f ms |" % (loaded * 1000))
-    print("| JavaScript heap used / allocated | %.1f / %.1f MiB |" % (heap[0] / mib, heap[1] / mib))
-    print("| WebAssembly memory | %.0f MiB |" % (heap[2] / mib))
+    print("| page loading to the viewer running | %.0f ms |" % running_at)
+    if heap:
+        print("| JavaScript heap used / allocated | %.1f / %.1f MiB |" % (heap[0] / mib, heap[1] / mib))
+    else:
+        print("| JavaScript heap | not told by this browser |")
+    print("| WebAssembly memory | %.0f MiB |" % (wasm / mib))
 
 
 if __name__ == "__main__":

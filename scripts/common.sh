@@ -25,6 +25,7 @@ declare -A package_gives=(
   [clang-format]="command clang-format" [clang-tidy]="command clang-tidy"
   [shellcheck]="command shellcheck" [debootstrap]="command debootstrap"
   [emscripten]="command emcc" [chromium]="command chromium" [chromium-driver]="command chromedriver"
+  [npm]="command npm" [firefox-esr]="command firefox-esr" [webkit2gtk-driver]="command WebKitWebDriver"
   [python3-selenium]="python selenium" [python3-websocket]="python websocket"
 )
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Usage: scripts/fresh-system.sh [RELEASE...]   (default: bookworm trixie)
 # Proves the README's commands on bare Debian systems: for each release it
-# makes a minimal system with debootstrap (minbase and git, nothing else),
-# clones the project into it, and runs scripts/run.sh (with no display: the
+# makes a minimal system with debootstrap (minbase, git and the certificate
+# authorities this machine trusts, nothing else), clones the project into it, and runs scripts/run.sh (with no display: the
 # snapshot) and scripts/test.sh there, and from Debian 13 on (whose
-# Emscripten is not this machine's) scripts/web.sh --test. In each it also
-# makes the Debian package, checks it with lintian and its metainfo with
-# appstreamcli, installs it with apt-get and starts the installed viewer. The archive comes from this machine's own apt sources. Needs root;
+# Emscripten and browsers are not this machine's) scripts/web.sh --test, in
+# Chromium, Firefox and WebKit. In each it also makes the Debian package,
+# checks it with lintian and its metainfo with appstreamcli, installs it
+# with apt-get and starts the installed viewer. The archive comes from this
+# machine's own apt sources. Needs root;
 # every mount it makes is undone however it ends.
 set -u
 # shellcheck source=common.sh
@@ -89,7 +91,15 @@ for release in "${releases[@]}"; do
   remove_system "$root"
   step "Making a bare Debian $release system in ${root#"$project_root"/}"
   started=$SECONDS
-  quietly "$work/$release-debootstrap.log" debootstrap --variant=minbase --include=git "$release" "$root" "$archive"
+  quietly "$work/$release-debootstrap.log" debootstrap --variant=minbase --include=git,ca-certificates \
+    "$release" "$root" "$archive"
+  # The system trusts the certificate authorities this machine adds to its
+  # own, as npm needs to reach the registry the way this machine does.
+  local_authorities=(/usr/local/share/ca-certificates/*.crt)
+  if [ -e "${local_authorities[0]}" ]; then
+    cp "${local_authorities[@]}" "$root/usr/local/share/ca-certificates/"
+    quietly "$work/$release-debootstrap.log" in_system "$root" update-ca-certificates
+  fi
   mount_into "$root/proc" -t proc proc
   mount_into "$root/sys" -t sysfs sysfs
   mount_into "$root/dev" --bind /dev

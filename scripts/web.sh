@@ -4,10 +4,12 @@
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
 # test/, the page with a test hook.
-#   --test   also runs the browser tests in Debian's headless Chromium
+#   --test   also runs the browser tests in Debian's Chromium, Firefox ESR and
+#            WebKitGTK, the last two in a private virtual display
 #   --check  fails unless docs/scene-viewer.html is the page just built
 #   --docs   copies the page just built to docs/scene-viewer.html
 #   --bench  measures the live page's frames and ticks a second and its heap
+#            in each of the three
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -26,9 +28,14 @@ done
 
 packages=(cmake make emscripten)
 # Debian's Selenium is for Debian's own Python, whatever else is on PATH.
-browser_packages=(chromium chromium-driver python3-selenium python3-websocket imagemagick)
+browser_packages=(chromium chromium-driver firefox-esr webkit2gtk-driver python3-selenium python3-websocket
+  "${display_packages[@]}")
 if $test || $bench; then
   packages+=("${browser_packages[@]}")
+fi
+# Debian's Node.js comes without npm; others' with it.
+if $test && ! command -v npm >/dev/null; then
+  packages+=(npm)
 fi
 need_packages "${packages[@]}"
 build_preset web
@@ -48,12 +55,35 @@ if $check; then
     status=1
   fi
 fi
+engines=(chromium firefox webkit)
 if $test; then
-  step "Testing the web pages in headless Chromium"
-  /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" chromium || status=1
+  # axe-core, the accessibility checker the tests load into the page, from
+  # npm at the version and checksum of tests/npm/package-lock.json; no
+  # package's install script runs.
+  npm_dir="$project_root/build-web/npm"
+  mkdir -p "$npm_dir"
+  if ! cmp -s "$project_root/tests/npm/package-lock.json" "$npm_dir/package-lock.json" ||
+    [ ! -d "$npm_dir/node_modules" ]; then
+    step "Installing the browser tests' npm packages in build-web/npm"
+    cp "$project_root"/tests/npm/package.json "$project_root"/tests/npm/package-lock.json "$npm_dir/"
+    (cd "$npm_dir" && quietly "$npm_dir/install.log" npm ci --ignore-scripts --no-audit --no-fund) || exit 1
+  fi
+fi
+if $test || $bench; then
+  # Firefox and WebKit have WebGL only in an X display.
+  step "Starting a private virtual display"
+  start_private_display
+fi
+if $test; then
+  for engine in "${engines[@]}"; do
+    step "Testing the web pages in $engine"
+    /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" "$engine" || status=1
+  done
 fi
 if $bench; then
-  step "Measuring the live page in headless Chromium"
-  /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" || status=1
+  for engine in "${engines[@]}"; do
+    step "Measuring the live page in $engine"
+    /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" "$engine" || status=1
+  done
 fi
 exit $status

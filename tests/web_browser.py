@@ -29,6 +29,7 @@ from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.action_chains import ActionChains
 
 ENGINES = ("chromium", "firefox", "webkit")
+SHIFT = "\ue008"  # WebDriver's code for the Shift key
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 # Waits until the viewer has run its main, then for one more frame.
@@ -62,18 +63,24 @@ class ConnectionWatch:
                 connection, _ = self.server.accept()
             except OSError:
                 return
-            connection.settimeout(1)
-            try:
-                first = connection.recv(4096).split(b"\r\n", 1)[0].decode("latin-1")
-            except OSError:
-                first = ""
+            threading.Thread(target=self._answer, args=(connection,), daemon=True).start()
+
+    def _answer(self, connection):
+        connection.settimeout(5)
+        try:
+            first = connection.recv(4096).split(b"\r\n", 1)[0].decode("latin-1")
+        except OSError:
+            first = ""
+        # A connection that names no host is the browser warming up its
+        # pool of sockets to the proxy; whatever a page opens names its host.
+        if first:
             with self.lock:
-                self.seen.append(first or "(a connection that sent nothing)")
+                self.seen.append(first)
             try:
                 connection.sendall(b"HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
             except OSError:
                 pass
-            connection.close()
+        connection.close()
 
     def take(self):
         """The connections seen since the last call."""
@@ -117,6 +124,15 @@ class Browser:
     name = None
     has_webgl = True
 
+    def add_start_script(self, source):
+        """Runs SOURCE in each page before the page's own scripts, where the
+        driver can; returns whether it can."""
+        return False
+
+    def heap(self):
+        """JavaScript heap used and allocated, in bytes, where the browser tells."""
+        return None
+
     def __init__(self):
         self.watch = ConnectionWatch()
         self.profile = tempfile.mkdtemp(prefix="scene-viewer-%s." % self.name)
@@ -153,7 +169,14 @@ class SeleniumBrowser(Browser):
         return self.driver.execute_async_script(script, *args)
 
     def press(self, key):
-        ActionChains(self.driver).send_keys(key).perform()
+        actions = ActionChains(self.driver)
+        # A capital letter is typed with Shift held: WebKit's driver would
+        # otherwise send it as with Caps Lock on.
+        if key.isupper():
+            actions.key_down(SHIFT).send_keys(key).key_up(SHIFT)
+        else:
+            actions.send_keys(key)
+        actions.perform()
 
     def click(self, element):
         element.click()
@@ -214,6 +237,14 @@ class Chromium(SeleniumBrowser):
         return [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")
                 if entry["level"] in ("SEVERE", "WARNING")]
 
+    def add_start_script(self, source):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        return True
+
+    def heap(self):
+        """JavaScript heap used and allocated, in bytes."""
+        return self.run("return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize]")
+
     def emulate_phone(self, width, height):
         """Turns the tab into a touch phone of that many CSS pixels."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
@@ -253,7 +284,7 @@ class WebKit(SeleniumBrowser):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         for argument in ("--automation", "--proxy=http://127.0.0.1:%d" % self.watch.port,
-                         "--ignore-host=127.0.0.1,localhost,::1"):
+                         "--ignore-host=127.0.0.1", "--ignore-host=localhost", "--ignore-host=::1"):
             options.add_argument(argument)
         self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
         self.driver.set_window_rect(0, 0, 800, 1000)
@@ -261,6 +292,17 @@ class WebKit(SeleniumBrowser):
     def navigate(self, url):
         self.driver.get(url)
         self.driver.execute_script(self.HOOK)
+
+    def canvas_png(self):
+        # WebKit's element screenshot of a WebGL canvas comes out shifted:
+        # the viewport's is right, and the canvas is cut from it.
+        left, top, width, height = self.run(
+            "const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height].map(Math.round)")
+        return subprocess.run(
+            ["convert", "png:-", "-crop", "%dx%d+%d+%d" % (width, height, left, top), "+repage",
+             "-define", "png:exclude-chunks=date,time", "png:-"],
+            input=self.driver.get_screenshot_as_png(), capture_output=True, check=True).stdout
 
     def console(self):
         return [tuple(problem) for problem in
@@ -363,11 +405,13 @@ class Firefox(Browser):
         "remote.prefs.recommended": True,
         "webgl.force-enabled": True,
     }
+    # What a user or an administrator sets to turn WebGL off.
+    WITHOUT_WEBGL = {"webgl.disabled": True, "webgl.force-enabled": False}
 
     def __init__(self, headless=False):
         super().__init__()
         self.has_webgl = not headless
-        preferences = dict(self.PREFERENCES)
+        preferences = dict(self.PREFERENCES, **({} if self.has_webgl else self.WITHOUT_WEBGL))
         preferences["network.proxy.http_port"] = self.watch.port
         preferences["network.proxy.ssl_port"] = self.watch.port
         with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as user:
@@ -411,6 +455,10 @@ class Firefox(Browser):
         self.output.close()
         super().close()
 
+    def add_start_script(self, source):
+        self.bidi.send("script.addPreloadScript", functionDeclaration="() => {\n%s\n}" % source)
+        return True
+
     def navigate(self, url):
         self.bidi.send("browsingContext.navigate", context=self.context, url=url, wait="complete")
 
@@ -432,9 +480,12 @@ class Firefox(Browser):
             " (function() {\n%s\n}).apply(this, given.concat([done])); }); }" % script, args)
 
     def press(self, key):
-        self.bidi.send("input.performActions", context=self.context, actions=[{
-            "type": "key", "id": "keyboard",
-            "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}])
+        strokes = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        # A capital letter is typed with Shift held, as selenium does.
+        if key.isupper():
+            strokes = [{"type": "keyDown", "value": SHIFT}] + strokes + [{"type": "keyUp", "value": SHIFT}]
+        self.bidi.send("input.performActions", context=self.context,
+                       actions=[{"type": "key", "id": "keyboard", "actions": strokes}])
 
     def click(self, element):
         self.bidi.send("input.performActions", context=self.context, actions=[{

@@ -23,12 +23,12 @@ BUILD_WEB = ENGINE = None  # set from the command line
 
 # A pixel differs when a channel differs by more than 1 %. Each engine
 # rasterises the outlines, which lie at their faces' depth, its own way and
-# rounds teal's 0.7 its own way; measured on the 14 states, most pixels of
-# 360,000 that differ: Chromium (ANGLE on SwiftShader) 340, Firefox (WebGL on
-# Mesa's llvmpipe) 0, WebKit (on llvmpipe too) 425. One tick on differs by a
-# thousand or more.
+# rounds teal's 0.7 its own way; measured on the 14 states, pixels of 360,000
+# that differ: Chromium (ANGLE on SwiftShader) 55 to 340; Firefox and WebKit
+# (both WebGL on Mesa's llvmpipe, as the references) 0 to 185. One tick on
+# differs by a thousand or more.
 CHANNEL_FUZZ = "1%"
-MOST_DIFFERING_PIXELS = {"chromium": 600, "firefox": 50, "webkit": 600}
+MOST_DIFFERING_PIXELS = {"chromium": 600, "firefox": 400, "webkit": 400}
 
 # Emscripten's own notices at start, not faults of the page.
 KNOWN_WARNINGS = ("using emscripten GL emulation", "using emscripten GL immediate mode emulation")
@@ -179,6 +179,12 @@ class LivePageCases:
         self.assertEqual(self.browser.run("return document.activeElement.id"), "canvas")
         self.assertEqual(self.browser.run(ADDRESSES_ON_PAGE), [], "the page names another address")
 
+    def test_picture_has_a_text_alternative_and_the_page_a_main_landmark(self):
+        canvas = self.browser.run("return document.getElementById('canvas')")
+        self.assertEqual(self.browser.run("return arguments[0].getAttribute('role')", canvas), "img")
+        self.assertIn("scene", self.browser.accessible_name(canvas))
+        self.assertEqual(self.browser.run("return document.querySelectorAll('main').length"), 1)
+
     def test_orbits_by_itself(self):
         self.assertNotEqual(self.shot_after(), self.shot_after(0.5))
 
@@ -229,6 +235,16 @@ class LivePageCases:
 class TestSingleFilePage(LivePageCases, PageTest):
     def url(self):
         return "file://" + os.path.join(BUILD_WEB, "scene-viewer.html")
+
+    def test_axe_finds_no_accessibility_violation(self):
+        with open(os.path.join(BUILD_WEB, "npm", "node_modules", "axe-core", "axe.min.js"), encoding="utf-8") as axe:
+            self.browser.run(axe.read())
+        violations = self.browser.run_async(
+            "const done = arguments[arguments.length - 1];"
+            " axe.run(document, {resultTypes: ['violations']}).then((found) => done(found.violations.map("
+            " (v) => v.id + ': ' + v.help + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')')),"
+            " (error) => done(['axe failed: ' + error]));")
+        self.assertEqual(violations, [])
 
 
 class TestServedPage(LivePageCases, PageTest):
@@ -337,14 +353,38 @@ def main():
     ENGINE = sys.argv.pop(1)
     if ENGINE not in ENGINES:
         sys.exit("web_test.py: the engine is one of " + ", ".join(ENGINES))
-    runner = unittest.main(exit=False, verbosity=2)
+    runner = unittest.main(exit=False, verbosity=2, testRunner=unittest.TextTestRunner(
+        resultclass=CountingResult, verbosity=2))
     result = runner.result
-    # A failed subtest fails its test; count each test once.
-    failed = {getattr(test, "test_case", test).id() for test, _ in result.failures + result.errors}
-    skipped = len(result.skipped)
     print("%s: %d passed, %d failed, %d skipped" % (
-        ENGINE, result.testsRun - len(failed) - skipped, len(failed), skipped))
-    sys.exit(0 if result.wasSuccessful() and result.testsRun > skipped else 1)
+        ENGINE, len(result.passed - result.failed), len(result.failed), len(result.skipped)))
+    sys.exit(0 if result.wasSuccessful() and result.passed else 1)
+
+
+class CountingResult(unittest.TextTestResult):
+    """Counts each test once: a failed subtest or a failed check after the
+    test fails the test."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.passed, self.failed = set(), set()
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        self.passed.add(test.id())
+
+    def addFailure(self, test, err):
+        super().addFailure(test, err)
+        self.failed.add(test.id())
+
+    def addError(self, test, err):
+        super().addError(test, err)
+        self.failed.add(test.id())
+
+    def addSubTest(self, test, subtest, err):
+        super().addSubTest(test, subtest, err)
+        if err is not None:
+            self.failed.add(test.id())
 
 
 if __name__ == "__main__":
