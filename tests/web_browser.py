@@ -14,6 +14,7 @@ prefetch, a socket. Loopback addresses bypass it, so that a page served on
 
 import base64
 import http.server
+import inspect
 import itertools
 import json
 import os
@@ -286,7 +287,15 @@ class WebKit(SeleniumBrowser):
         for argument in ("--automation", "--proxy=http://127.0.0.1:%d" % self.watch.port,
                          "--ignore-host=127.0.0.1", "--ignore-host=localhost", "--ignore-host=::1"):
             options.add_argument(argument)
-        self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+        driver = "/usr/bin/WebKitWebDriver"
+        # Selenium 4.10 on (Debian 13's) takes the driver as a service;
+        # Debian 12's 4.8 takes its path.
+        if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
+            from selenium.webdriver.webkitgtk.service import Service as WebKitService
+
+            self.driver = webdriver.WebKitGTK(service=WebKitService(executable_path=driver), options=options)
+        else:
+            self.driver = webdriver.WebKitGTK(executable_path=driver, options=options)
         self.driver.set_window_rect(0, 0, 800, 1000)
 
     def navigate(self, url):
