@@ -2,8 +2,8 @@
 Chromium and WebKitGTK's MiniBrowser through their WebDriver servers, and
 Firefox over WebDriver BiDi. All are Debian's. Chromium runs headless with
 WebGL on SwiftShader; Firefox and WebKit have WebGL only with a display, so
-they run in the X display named by DISPLAY (Firefox headless, for a browser
-without WebGL).
+they run in the X display named by DISPLAY. Chromium and Firefox also come
+without WebGL, turned off as a user or an administrator turns it off.
 
 Every browser sends its traffic through a proxy on 127.0.0.1 that lets
 nothing through and records each connection made to it, so that a test can
@@ -372,7 +372,8 @@ def bidi_argument(value):
 
 class Firefox(Browser):
     """Firefox ESR over WebDriver BiDi: Debian has no geckodriver, and BiDi
-    needs none. Headed in the X display for WebGL; headless it has none."""
+    needs none. Headed in the X display for WebGL; without it, headless and
+    with WebGL turned off in its settings."""
 
     name = "firefox"
     # Firefox's own traffic off, and everything else through the watch.
@@ -417,9 +418,9 @@ class Firefox(Browser):
     # What a user or an administrator sets to turn WebGL off.
     WITHOUT_WEBGL = {"webgl.disabled": True, "webgl.force-enabled": False}
 
-    def __init__(self, headless=False):
+    def __init__(self, webgl=True):
         super().__init__()
-        self.has_webgl = not headless
+        self.has_webgl = webgl
         preferences = dict(self.PREFERENCES, **({} if self.has_webgl else self.WITHOUT_WEBGL))
         preferences["network.proxy.http_port"] = self.watch.port
         preferences["network.proxy.ssl_port"] = self.watch.port
@@ -429,7 +430,7 @@ class Firefox(Browser):
         command = [shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr",
                    "--remote-debugging-port=0", "--profile", self.profile, "--no-remote",
                    "--width=800", "--height=1000", "about:blank"]
-        if headless:
+        if not webgl:
             command.insert(1, "--headless")
         self.output = open(os.path.join(self.profile, "firefox.log"), "w+", encoding="utf-8")
         self.process = subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT)
@@ -527,7 +528,7 @@ def open_browser(engine, webgl=True):
     if engine == "chromium":
         return Chromium(webgl=webgl)
     if engine == "firefox":
-        return Firefox(headless=not webgl)
+        return Firefox(webgl=webgl)
     if engine == "webkit":
         if not webgl:
             raise ValueError("WebKit is tested with WebGL only")
