@@ -88,6 +88,11 @@ def reference_states():
                     yield os.path.join(SOURCE_DIR, picture), script.strip()
 
 
+def page_url(*path):
+    """The file:// address of a page the build made."""
+    return "file://" + os.path.join(BUILD_WEB, *path)
+
+
 def host_of(request_line):
     """The host a proxied request or tunnel was for."""
     words = request_line.split()
@@ -124,7 +129,7 @@ class PageTest(unittest.TestCase):
 
 class TestPageFrames(PageTest):
     def test_reference_states_look_as_on_the_desktop(self):
-        self.browser.open("file://" + os.path.join(BUILD_WEB, "test", "scene-viewer.html"))
+        self.browser.open(page_url("test", "scene-viewer.html"))
         for picture, script in reference_states():
             with self.subTest(picture=os.path.relpath(picture, SOURCE_DIR)):
                 status = self.browser.run(
@@ -234,7 +239,7 @@ class LivePageCases:
 
 class TestSingleFilePage(LivePageCases, PageTest):
     def url(self):
-        return "file://" + os.path.join(BUILD_WEB, "scene-viewer.html")
+        return page_url("scene-viewer.html")
 
     def test_axe_finds_no_accessibility_violation(self):
         with open(os.path.join(BUILD_WEB, "npm", "node_modules", "axe-core", "axe.min.js"), encoding="utf-8") as axe:
@@ -278,7 +283,7 @@ class TestWithoutWebGL(PageTest):
         super().setUpClass()
 
     def test_says_it_needs_webgl_where_the_picture_would_be(self):
-        self.browser.open("file://" + os.path.join(BUILD_WEB, "scene-viewer.html"), running=False)
+        self.browser.open(page_url("scene-viewer.html"), running=False)
         self.browser.next_frames()
         shown = self.browser.run(
             "const word = document.getElementById('no-webgl');"
@@ -292,6 +297,7 @@ class TestWithoutWebGL(PageTest):
         self.assertIn("needs WebGL", text)
         self.assertIn("turned off in this browser's settings", text)
         self.assertEqual(canvas_height, 0, "the black canvas is still shown")
+        # Time for anything the page would throw later to reach the console.
         time.sleep(0.5)
 
 
@@ -308,7 +314,7 @@ class TestPhones(PageTest):
         for width, height in ((320, 568), (390, 844)):
             with self.subTest(screen="%d x %d" % (width, height)):
                 self.browser.emulate_phone(width, height)
-                self.browser.open("file://" + os.path.join(BUILD_WEB, "scene-viewer.html"))
+                self.browser.open(page_url("scene-viewer.html"))
                 layout = self.browser.run(
                     "const box = (e) => { const r = e.getBoundingClientRect();"
                     " return [r.left, r.top, r.right, r.bottom]; };"
