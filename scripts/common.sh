@@ -161,6 +161,10 @@ export_source_date_epoch() {
   export SOURCE_DATE_EPOCH
 }
 
+# Usage: cache_value BUILD-DIR NAME
+# Prints the value of a variable in a configured build tree's CMake cache.
+cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+
 # Stops unless DIR can be made and written to: a tree left by another user
 # must not let a build be skipped.
 need_writable_dir() {

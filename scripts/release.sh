@@ -26,8 +26,8 @@ package=$("$project_root/scripts/package.sh") || exit 1
 "$project_root/scripts/web.sh" || exit 1
 
 step "Gathering the release of $commit in dist"
-cache() { sed -n "s/^$1:[A-Z]*=//p" "$project_root/build/package/CMakeCache.txt"; }
-version=$(cache CMAKE_PROJECT_VERSION)
+package_tree="$project_root/build/package"
+version=$(cache_value "$package_tree" CMAKE_PROJECT_VERSION)
 dist="$project_root/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
@@ -44,7 +44,8 @@ python3 "$project_root/scripts/reproducible_zip.py" "$served" "$dist/scene-viewe
 (cd "$dist" && LC_ALL=C sha256sum -- * >SHA256SUMS)
 sed 's/^/   /' "$dist/SHA256SUMS" >&2
 
-homepage=$(cache SCENE_VIEWER_HOMEPAGE) contact=$(cache SCENE_VIEWER_CONTACT)
+homepage=$(cache_value "$package_tree" SCENE_VIEWER_HOMEPAGE)
+contact=$(cache_value "$package_tree" SCENE_VIEWER_CONTACT)
 if printf '%s\n' "$homepage" "$contact" | grep -Eq '(^|[@./])example\.(org|com|net)([/>]|$)'; then
   say "Note: the project's addresses are still placeholders, names reserved for examples:"
   say "   homepage $homepage"

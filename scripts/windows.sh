@@ -133,7 +133,7 @@ quietly "$build/viewer-build.log" cmake --build "$build" --parallel "$(nproc)"
 # The zip unpacks into one folder of its own name, its entries stamped with
 # the last commit's time.
 export_source_date_epoch
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(cache_value "$build" CMAKE_PROJECT_VERSION)
 name="scene-viewer-$version-windows-x86_64"
 zip="$build/$name.zip"
 rm -rf "$build/zip" "$zip"

@@ -13,13 +13,15 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# Every file under the real prefix, with its checksum.
+installed_files() { (cd "$prefix" && find . -type f -exec sha256sum {} + | sort); }
 
 cmake -S "$source_dir" -B "$build" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 cmake --build "$build" --parallel "$(nproc)" >>"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 
 cmake --install "$build" >/dev/null
-(cd "$prefix" && find . -type f -exec sha256sum {} + | sort) >"$work/installed"
+installed_files >"$work/installed"
 [ -x "$prefix/bin/scene-viewer" ] || fail "the real install has no bin/scene-viewer"
 
 DESTDIR="$stage" cmake --install "$build" >/dev/null
@@ -27,7 +29,7 @@ DESTDIR="$stage" cmake --install "$build" >/dev/null
 DESTDIR="$stage" cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$stage" -type f)
 [ -z "$left" ] || fail "the staged uninstall left: $left"
-(cd "$prefix" && find . -type f -exec sha256sum {} + | sort) | cmp -s - "$work/installed" ||
+installed_files | cmp -s - "$work/installed" ||
   fail "the staged uninstall changed the real install"
 
 cmake --install "$build" >/dev/null
