@@ -159,6 +159,11 @@ if $run_tests; then
   # starts; one Wine server then serves the whole run.
   [ -d "$WINEPREFIX" ] || quietly "$build/wineboot.log" wineboot --init
   wineserver -p
+  # Booting now starts the prefix's services, an existing one's too. Left to
+  # the first test program, they would keep that program's output open, and
+  # ctest's listing of the unit tests would wait for them until it timed out
+  # and found none.
+  quietly "$build/wineboot.log" wineboot
   status=0
   # The unit tests and the resources' check run side by side; the window
   # tests after them, one at a time.
