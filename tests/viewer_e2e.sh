@@ -8,6 +8,8 @@
 # Usage: viewer_e2e.sh CASE CLOSE-WINDOW SCENE-FRAMES VIEWER [ARGUMENT...]
 # VIEWER and its arguments are the command that starts the viewer.
 # FRAME_TOLERANCE, if set, is how many pixels a frame may differ by.
+# MEMORY_GROWTH_KIB, if set, is how far resident memory may grow in the
+# endurance run (2 MiB if not).
 set -u
 # shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
@@ -227,7 +229,8 @@ no-display)
 endurance)
   # 60 s of key presses every 300 ms, with a burst of 5,000 random key events
   # a third of the way in; resident memory must not grow from the first half
-  # to the second, and the loop must go on drawing.
+  # to the second by more than MEMORY_GROWTH_KIB, and the loop must go on
+  # drawing.
   start_viewer
   seconds=60
   start=$SECONDS
@@ -260,7 +263,8 @@ endurance)
     sleep 0.3
   done
   echo "resident memory peaks: first half $first_peak KiB, second half $second_peak KiB"
-  [ "$second_peak" -le $((first_peak + 2048)) ] || fail "resident memory grew by $((second_peak - first_peak)) KiB"
+  [ "$second_peak" -le $((first_peak + ${MEMORY_GROWTH_KIB:-2048})) ] ||
+    fail "resident memory grew by $((second_peak - first_peak)) KiB"
   shot end
   close_viewer
   ;;
