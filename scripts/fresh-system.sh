@@ -2,14 +2,14 @@
 # Usage: scripts/fresh-system.sh [RELEASE...]   (default: bookworm trixie)
 # Proves the README's commands on bare Debian systems: for each release it
 # makes a minimal system with debootstrap (minbase, git and the certificate
-# authorities this machine trusts, nothing else), clones the project into it, and runs scripts/run.sh (with no display: the
-# snapshot) and scripts/test.sh there, and from Debian 13 on (whose
-# Emscripten and browsers are not this machine's) scripts/web.sh --test, in
-# Chromium, Firefox and WebKit. In each it also makes the Debian package,
-# checks it with lintian and its metainfo with appstreamcli, installs it
-# with apt-get and starts the installed viewer. The archive comes from this
-# machine's own apt sources. Needs root;
-# every mount it makes is undone however it ends.
+# authorities this machine trusts, nothing else), clones the project into
+# it, and runs scripts/run.sh (with no display: the snapshot) and
+# scripts/test.sh there, and from Debian 13 on (whose Emscripten and
+# browsers are not this machine's) scripts/web.sh --test, in Chromium,
+# Firefox and WebKit. In each it also makes the Debian package, checks it
+# with lintian and its metainfo with appstreamcli, installs it with apt-get
+# and starts the installed viewer. The archive comes from this machine's own
+# apt sources. Needs root; every mount it makes is undone however it ends.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
