@@ -126,6 +126,12 @@ class PageTest(unittest.TestCase):
         connections = [line for line in self.browser.watch.take() if host_of(line) not in BROWSER_OWN_HOSTS]
         self.assertEqual(connections, [], "the page connected to another host")
 
+    def shot_after(self, seconds=0.0):
+        """The canvas once SECONDS have passed and the browser has shown new frames."""
+        time.sleep(seconds)
+        self.browser.next_frames()
+        return self.browser.canvas_png()
+
 
 class TestPageFrames(PageTest):
     def test_reference_states_look_as_on_the_desktop(self):
@@ -166,11 +172,6 @@ class LivePageCases:
         self.assertEqual(len(found), 1, "no single button reads %r named %r" % (text, name))
         self.browser.click(found[0])
         self.browser.next_frames()
-
-    def shot_after(self, seconds=0.0):
-        time.sleep(seconds)
-        self.browser.next_frames()
-        return self.browser.canvas_png()
 
     def assert_still(self, message):
         first = self.shot_after()
@@ -339,32 +340,12 @@ class TestPhones(PageTest):
                                     "a button is off the screen")
                 j = [element for element, text, _ in self.browser.buttons() if text == "j"][0]
                 self.browser.tap(j)
-                self.browser.next_frames()
-                first = self.browser.canvas_png()
-                time.sleep(0.3)
-                self.browser.next_frames()
+                first = self.shot_after()
                 # The scaled-down canvas is resampled anew for each shot:
                 # a still picture differs in up to 1.3 % of its pixels, 0.3 s
                 # of the orbit in a fifth or more.
-                self.assertLess(differing_pixels(first, self.browser.canvas_png()), canvas_pixels / 20,
+                self.assertLess(differing_pixels(first, self.shot_after(0.3)), canvas_pixels / 20,
                                 "a tap on j did not stop the orbit")
-
-
-def main():
-    global BUILD_WEB, ENGINE
-    if len(sys.argv) < 3 or sys.argv[1] in ("-h", "--help"):
-        print(__doc__.strip())
-        sys.exit(0 if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help") else 2)
-    BUILD_WEB = os.path.abspath(sys.argv.pop(1))
-    ENGINE = sys.argv.pop(1)
-    if ENGINE not in ENGINES:
-        sys.exit("web_test.py: the engine is one of " + ", ".join(ENGINES))
-    runner = unittest.main(exit=False, verbosity=2, testRunner=unittest.TextTestRunner(
-        resultclass=CountingResult, verbosity=2))
-    result = runner.result
-    print("%s: %d passed, %d failed, %d skipped" % (
-        ENGINE, len(result.passed - result.failed), len(result.failed), len(result.skipped)))
-    sys.exit(0 if result.wasSuccessful() and result.passed else 1)
 
 
 class CountingResult(unittest.TextTestResult):
@@ -391,6 +372,23 @@ class CountingResult(unittest.TextTestResult):
         super().addSubTest(test, subtest, err)
         if err is not None:
             self.failed.add(test.id())
+
+
+def main():
+    global BUILD_WEB, ENGINE
+    if len(sys.argv) < 3 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        sys.exit(0 if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help") else 2)
+    BUILD_WEB = os.path.abspath(sys.argv.pop(1))
+    ENGINE = sys.argv.pop(1)
+    if ENGINE not in ENGINES:
+        sys.exit("web_test.py: the engine is one of " + ", ".join(ENGINES))
+    runner = unittest.main(exit=False, verbosity=2, testRunner=unittest.TextTestRunner(
+        resultclass=CountingResult, verbosity=2))
+    result = runner.result
+    print("%s: %d passed, %d failed, %d skipped" % (
+        ENGINE, len(result.passed - result.failed), len(result.failed), len(result.skipped)))
+    sys.exit(0 if result.wasSuccessful() and result.passed else 1)
 
 
 if __name__ == "__main__":
