@@ -22,7 +22,7 @@ fi
 commit=$(git rev-parse --short=12 HEAD)
 
 package=$("$project_root/scripts/package.sh") || exit 1
-"$project_root/scripts/windows.sh" || exit 1
+windows_zip=$("$project_root/scripts/windows.sh") || exit 1
 "$project_root/scripts/web.sh" || exit 1
 
 step "Gathering the release of $commit in dist"
@@ -32,7 +32,7 @@ dist="$project_root/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$package" "$dist/"
-cp "$project_root/build-windows/scene-viewer-$version-windows-x86_64.zip" "$dist/"
+cp "$windows_zip" "$dist/"
 cp "$project_root/build-web/scene-viewer.html" "$dist/scene-viewer-$version.html"
 export_source_date_epoch
 served="$project_root/build-web/release/scene-viewer-$version-web"

@@ -3,11 +3,11 @@
 # Cross-builds the viewer for 64-bit Windows with MinGW-w64, against a static
 # freeglut built from Debian's own freeglut source package, and leaves
 # build-windows/scene-viewer.exe and a zip of it, both the same bytes from
-# any clone of the same commit. With --test it also checks the resources
-# of the executable and runs the Windows build under Wine in a private
-# virtual display: the unit tests, cross-built, side by side, then the
-# end-to-end cases that apply to it, one at a time; further arguments go to
-# both ctest runs (-R keys, say).
+# any clone of the same commit, and prints the zip's path. With --test it
+# also checks the resources of the executable and runs the Windows build
+# under Wine in a private virtual display: the unit tests, cross-built, side
+# by side, then the end-to-end cases that apply to it, one at a time;
+# further arguments go to both ctest runs (-R keys, say).
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -149,7 +149,7 @@ for dll in $dlls; do
   *) die "scene-viewer.exe needs $dll, which Windows does not ship" ;;
   esac
 done
-say "   ${zip#"$project_root"/}"
+echo "$zip"
 
 if $run_tests; then
   step "Testing the Windows build under Wine"
