@@ -9,7 +9,7 @@ build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev)
 display_packages=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 tools_packages=(libpng-dev)
 # What the tests build with; running the display tests takes display_packages too.
-test_packages=(libgtest-dev libx11-dev "${tools_packages[@]}")
+test_packages=(libgtest-dev libx11-dev git "${tools_packages[@]}")
 
 # What the scripts use of each Debian package, so that on a system without
 # apt they can see whether it is there: a command, a header, or a Python

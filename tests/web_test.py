@@ -15,6 +15,7 @@ import tempfile
 import time
 import unittest
 
+from case_runner import run_cases
 from web_browser import ENGINES, PageServer, open_browser
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -191,6 +192,12 @@ class LivePageCases:
         self.assertIn("scene", self.browser.accessible_name(canvas))
         self.assertEqual(self.browser.run("return document.querySelectorAll('main').length"), 1)
 
+    def test_carries_the_licences(self):
+        text = self.browser.run("return document.querySelector('footer details').textContent")
+        self.assertIn("MIT License", text, "the project's licence is missing")
+        self.assertIn("Emscripten's runtime", text)
+        self.assertIn("University of Illinois", text, "Emscripten's own licence is missing")
+
     def test_orbits_by_itself(self):
         self.assertNotEqual(self.shot_after(), self.shot_after(0.5))
 
@@ -348,32 +355,6 @@ class TestPhones(PageTest):
                                 "a tap on j did not stop the orbit")
 
 
-class CountingResult(unittest.TextTestResult):
-    """Counts each test once: a failed subtest or a failed check after the
-    test fails the test."""
-
-    def __init__(self, *args, **kwargs):
-        super().__init__(*args, **kwargs)
-        self.passed, self.failed = set(), set()
-
-    def addSuccess(self, test):
-        super().addSuccess(test)
-        self.passed.add(test.id())
-
-    def addFailure(self, test, err):
-        super().addFailure(test, err)
-        self.failed.add(test.id())
-
-    def addError(self, test, err):
-        super().addError(test, err)
-        self.failed.add(test.id())
-
-    def addSubTest(self, test, subtest, err):
-        super().addSubTest(test, subtest, err)
-        if err is not None:
-            self.failed.add(test.id())
-
-
 def main():
     global BUILD_WEB, ENGINE
     if len(sys.argv) < 3 or sys.argv[1] in ("-h", "--help"):
@@ -383,12 +364,7 @@ def main():
     ENGINE = sys.argv.pop(1)
     if ENGINE not in ENGINES:
         sys.exit("web_test.py: the engine is one of " + ", ".join(ENGINES))
-    runner = unittest.main(exit=False, verbosity=2, testRunner=unittest.TextTestRunner(
-        resultclass=CountingResult, verbosity=2))
-    result = runner.result
-    print("%s: %d passed, %d failed, %d skipped" % (
-        ENGINE, len(result.passed - result.failed), len(result.failed), len(result.skipped)))
-    sys.exit(0 if result.wasSuccessful() and result.passed else 1)
+    sys.exit(run_cases(ENGINE))
 
 
 if __name__ == "__main__":
