@@ -19,6 +19,7 @@ import itertools
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -31,12 +32,18 @@ from selenium.webdriver.common.action_chains import ActionChains
 
 ENGINES = ("chromium", "firefox", "webkit")
 SHIFT = "\ue008"  # WebDriver's code for the Shift key
+# How long a browser may take to start, and a page to run the viewer.
+START_SECONDS = 60
+RUNNING_SECONDS = 20
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
-# Waits until the viewer has run its main, then for one more frame.
+# Waits until the viewer has run its main, then for one more frame; gives
+# false if it has not run within the time given.
 WAIT_RUNNING = """const done = arguments[arguments.length - 1];
+const until = performance.now() + 1000 * arguments[0];
 (function wait() {
-  if (window.Module && Module.calledRun) requestAnimationFrame(() => done());
+  if (window.Module && Module.calledRun) requestAnimationFrame(() => done(true));
+  else if (performance.now() > until) done(false);
   else setTimeout(wait, 20);
 })();"""
 WAIT_FRAMES = """let left = arguments[0];
@@ -46,6 +53,26 @@ const done = arguments[arguments.length - 1];
 
 def running_as_root():
     return hasattr(os, "geteuid") and os.geteuid() == 0
+
+
+class Deadline:
+    """Raises TimeoutError in the main thread if the block takes longer than
+    SECONDS: a driver that waits on a browser which will never answer is cut
+    short."""
+
+    def __init__(self, seconds, what):
+        self.seconds, self.what = seconds, what
+
+    def _expired(self, *_):
+        raise TimeoutError("%s within %d s" % (self.what, self.seconds))
+
+    def __enter__(self):
+        self.previous = signal.signal(signal.SIGALRM, self._expired)
+        signal.alarm(self.seconds)
+
+    def __exit__(self, *_):
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, self.previous)
 
 
 class ConnectionWatch:
@@ -145,8 +172,8 @@ class Browser:
     def open(self, url, running=True):
         """Opens a page and, unless told otherwise, waits until the viewer runs."""
         self.navigate(url)
-        if running:
-            self.run_async(WAIT_RUNNING)
+        if running and not self.run_async(WAIT_RUNNING, RUNNING_SECONDS):
+            raise AssertionError("the viewer did not run within %d s of opening %s" % (RUNNING_SECONDS, url))
 
     def next_frames(self, count=2):
         """Waits for the browser to show this many more frames."""
@@ -169,11 +196,11 @@ class SeleniumBrowser(Browser):
     def run_async(self, script, *args):
         return self.driver.execute_async_script(script, *args)
 
-    def press(self, key):
+    def press(self, key, shift=False):
         actions = ActionChains(self.driver)
         # A capital letter is typed with Shift held: WebKit's driver would
         # otherwise send it as with Caps Lock on.
-        if key.isupper():
+        if key.isupper() or shift:
             actions.key_down(SHIFT).send_keys(key).key_up(SHIFT)
         else:
             actions.send_keys(key)
@@ -181,6 +208,9 @@ class SeleniumBrowser(Browser):
 
     def click(self, element):
         element.click()
+
+    def set_window_size(self, width, height):
+        self.driver.set_window_size(width, height)
 
     def accessible_name(self, element):
         return element.accessible_name
@@ -198,7 +228,7 @@ class Chromium(SeleniumBrowser):
 
     name = "chromium"
 
-    def __init__(self, webgl=True):
+    def __init__(self, webgl=True, webgl2=True):
         super().__init__()
         self.has_webgl = webgl
         options = webdriver.ChromeOptions()
@@ -225,6 +255,8 @@ class Chromium(SeleniumBrowser):
         ]
         if not webgl:
             arguments.append("--disable-webgl")
+        if not webgl2:
+            arguments.append("--disable-webgl2")
         for argument in arguments:
             options.add_argument(argument)
         # Chromium's sandbox will not start as root.
@@ -232,7 +264,11 @@ class Chromium(SeleniumBrowser):
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-        self.driver = webdriver.Chrome(service=ChromeService(driver), options=options)
+        # Chromium's singleton socket lies in TMPDIR, and a Unix socket's
+        # path has room for 107 bytes: a deep TMPDIR stops it from starting.
+        self.short_tmp = tempfile.mkdtemp(prefix="sv-", dir="/tmp")
+        environment = dict(os.environ, TMPDIR=self.short_tmp)
+        self.driver = webdriver.Chrome(service=ChromeService(driver, env=environment), options=options)
 
     def console(self):
         return [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")
@@ -246,10 +282,14 @@ class Chromium(SeleniumBrowser):
         """JavaScript heap used and allocated, in bytes."""
         return self.run("return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize]")
 
-    def emulate_phone(self, width, height):
+    def close(self):
+        super().close()
+        shutil.rmtree(self.short_tmp, ignore_errors=True)
+
+    def emulate_phone(self, width, height, ratio=2):
         """Turns the tab into a touch phone of that many CSS pixels."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": True})
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def tap(self, element):
@@ -367,6 +407,8 @@ def bidi_argument(value):
         return {"type": "boolean", "value": value}
     if isinstance(value, (int, float)):
         return {"type": "number", "value": value}
+    if isinstance(value, dict):
+        return {"type": "object", "value": [[key, bidi_argument(item)] for key, item in value.items()]}
     raise TypeError("no BiDi form for %r" % (value,))
 
 
@@ -418,10 +460,12 @@ class Firefox(Browser):
     # What a user or an administrator sets to turn WebGL off.
     WITHOUT_WEBGL = {"webgl.disabled": True, "webgl.force-enabled": False}
 
-    def __init__(self, webgl=True):
+    def __init__(self, webgl=True, webgl2=True):
         super().__init__()
         self.has_webgl = webgl
         preferences = dict(self.PREFERENCES, **({} if self.has_webgl else self.WITHOUT_WEBGL))
+        if not webgl2:
+            preferences["webgl.enable-webgl2"] = False
         preferences["network.proxy.http_port"] = self.watch.port
         preferences["network.proxy.ssl_port"] = self.watch.port
         with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as user:
@@ -489,10 +533,10 @@ class Firefox(Browser):
             "function(...given) { return new Promise((done) => {"
             " (function() {\n%s\n}).apply(this, given.concat([done])); }); }" % script, args)
 
-    def press(self, key):
+    def press(self, key, shift=False):
         strokes = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
         # A capital letter is typed with Shift held, as selenium does.
-        if key.isupper():
+        if key.isupper() or shift:
             strokes = [{"type": "keyDown", "value": SHIFT}] + strokes + [{"type": "keyUp", "value": SHIFT}]
         self.bidi.send("input.performActions", context=self.context,
                        actions=[{"type": "key", "id": "keyboard", "actions": strokes}])
@@ -503,6 +547,10 @@ class Firefox(Browser):
             "actions": [{"type": "pointerMove", "x": 0, "y": 0, "origin": {"type": "element", "element": element}},
                         {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}])
         self.bidi.send("input.releaseActions", context=self.context)
+
+    def set_window_size(self, width, height):
+        self.bidi.send("browsingContext.setViewport", context=self.context,
+                       viewport={"width": width, "height": height})
 
     def accessible_name(self, element):
         # BiDi has no command for the computed name; Firefox computes it
@@ -524,13 +572,15 @@ class Firefox(Browser):
         return problems
 
 
-def open_browser(engine, webgl=True):
-    if engine == "chromium":
-        return Chromium(webgl=webgl)
-    if engine == "firefox":
-        return Firefox(webgl=webgl)
-    if engine == "webkit":
-        if not webgl:
-            raise ValueError("WebKit is tested with WebGL only")
-        return WebKit()
+def open_browser(engine, webgl=True, webgl2=True):
+    """Starts a browser of ENGINE, or raises within START_SECONDS."""
+    with Deadline(START_SECONDS, "%s did not start" % engine):
+        if engine == "chromium":
+            return Chromium(webgl=webgl, webgl2=webgl2)
+        if engine == "firefox":
+            return Firefox(webgl=webgl, webgl2=webgl2)
+        if engine == "webkit":
+            if not webgl or not webgl2:
+                raise ValueError("WebKit is tested with WebGL 1 and 2 only")
+            return WebKit()
     raise ValueError("no such engine: " + engine)

@@ -8,6 +8,7 @@ without WebGL; and, in Chromium, the page on touch phones.
 Usage: web_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
 
+import itertools
 import os
 import subprocess
 import sys
@@ -16,7 +17,7 @@ import time
 import unittest
 
 from case_runner import run_cases
-from web_browser import ENGINES, PageServer, open_browser
+from web_browser import ENGINES, Deadline, PageServer, open_browser
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATES = os.path.join(SOURCE_DIR, "tests", "reference", "states.txt")
@@ -30,6 +31,9 @@ BUILD_WEB = ENGINE = None  # set from the command line
 # differs by a thousand or more.
 CHANNEL_FUZZ = "1%"
 MOST_DIFFERING_PIXELS = {"chromium": 600, "firefox": 400, "webkit": 400}
+
+# The longest a test may take: the slowest, every button in WebKit, takes 40 s.
+TEST_SECONDS = 240
 
 # Emscripten's own notices at start, not faults of the page.
 KNOWN_WARNINGS = ("using emscripten GL emulation", "using emscripten GL immediate mode emulation")
@@ -52,6 +56,50 @@ BUTTONS = (
     ("j", "j: slow the orbit down"),
     ("k", "k: speed the orbit up"),
 )
+
+# Key events whose character and physical key differ, as other layouts and
+# Caps Lock type them, and what each must do: the viewer acts on the
+# character, as GLUT gives it on the desktop.
+FOREIGN_KEYS = (
+    ("AZERTY z, on the W key", {"key": "z", "code": "KeyW", "keyCode": 90}, "z"),
+    ("Dvorak x, on the B key", {"key": "x", "code": "KeyB", "keyCode": 88}, "x"),
+    ("Russian che, on the X key", {"key": "\u0447", "code": "KeyX", "keyCode": 88}, None),
+    ("Russian el, on the K key", {"key": "\u043b", "code": "KeyK", "keyCode": 75}, None),
+    ("Greek chi, on the X key", {"key": "\u03c7", "code": "KeyX", "keyCode": 88}, None),
+    ("X with Caps Lock on", {"key": "X", "code": "KeyX", "keyCode": 88, "modifierCapsLock": True}, None),
+)
+DISPATCH_KEY = """const init = Object.assign({bubbles: true, cancelable: true}, arguments[0]);
+for (const type of ['keydown', 'keyup']) document.body.dispatchEvent(new KeyboardEvent(type, init));"""
+
+# What the status line says after keys from the start, for a screen reader.
+SPOKEN = (
+    ("j", "The orbit stopped."),
+    ("jj", "The orbit runs again at half a degree a tick, backwards."),
+    ("jjj", "The orbit speeds up to 1 degree a tick, backwards."),
+    ("jjk", "The orbit stopped."),
+    ("jk", "The orbit runs again at half a degree a tick."),
+    ("k", "The orbit speeds up to 1 degree a tick."),
+    ("kj", "The orbit slows down to half a degree a tick."),
+    ("kk", "The orbit speeds up to 1.5 degrees a tick."),
+    ("x", "The orbit turns about the x axis."),
+    ("xy", "The orbit turns about the y axis."),
+    ("zz", "The orbit turns about the z axis."),
+    ("i", "Moved in: the eye is 18 units from the axis it circles."),
+    ("iiiiiiiiii", "Moved in: the eye is on the axis it circles."),
+    ("iiiiiiiiiii", "Moved in: the eye is 2 units past the axis it circles."),
+    ("xm", "Moved out: the eye is 22 units from the axis it circles."),
+)
+
+# Phone screens, held upright and sideways, in CSS pixels.
+PHONES = ((320, 568), (568, 320), (390, 844), (844, 390))
+
+# Where everything a person needs sits, and how far the page scrolls.
+LAYOUT = """const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+return {view: [document.documentElement.clientWidth, innerHeight],
+  scroll: [document.documentElement.scrollWidth, scrollX, scrollY],
+  canvas: box(document.getElementById('canvas')),
+  buffer: [canvas.width, canvas.height], ratio: devicePixelRatio,
+  buttons: Array.from(document.querySelectorAll('#keys button')).map(box)}"""
 
 # Every element attribute that could make a page reach another host.
 ADDRESSES_ON_PAGE = """return Array.from(document.querySelectorAll('[src], [href], [action], [srcset]'))
@@ -107,14 +155,27 @@ def host_of(request_line):
 
 class PageTest(unittest.TestCase):
     """One browser for the class; after each test, its console and the
-    connections it made are checked."""
+    connections it made are checked. A browser that did not start once is
+    not waited for again, and no test may take longer than TEST_SECONDS."""
 
     browser = None
     webgl = True
+    webgl2 = True
+    start_failure = None
 
     @classmethod
     def setUpClass(cls):
-        cls.browser = open_browser(ENGINE, webgl=cls.webgl)
+        if PageTest.start_failure:
+            raise unittest.SkipTest("%s did not start before: %s" % (ENGINE, PageTest.start_failure))
+        try:
+            cls.browser = open_browser(ENGINE, webgl=cls.webgl, webgl2=cls.webgl2)
+        except Exception as failure:
+            PageTest.start_failure = failure
+            raise
+
+    def run(self, result=None):
+        with Deadline(TEST_SECONDS, "%s did not finish" % self.id()):
+            return super().run(result)
 
     @classmethod
     def tearDownClass(cls):
@@ -126,6 +187,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual(problems, [], "the console shows problems")
         connections = [line for line in self.browser.watch.take() if host_of(line) not in BROWSER_OWN_HOSTS]
         self.assertEqual(connections, [], "the page connected to another host")
+
+    def status(self):
+        return self.browser.run("return document.getElementById('status').textContent")
+
+    def assert_laid_out_within(self, layout, width, height):
+        """The whole picture and every button on screen, nothing cut off,
+        and the page not scrolled."""
+        view_width, view_height = layout["view"]
+        self.assertEqual((view_width, view_height), (width, height))
+        scroll_width, scroll_x, scroll_y = layout["scroll"]
+        self.assertLessEqual(scroll_width, width, "the page scrolls sideways")
+        self.assertEqual((scroll_x, scroll_y), (0, 0), "the page scrolled")
+        left, top, right, bottom = layout["canvas"]
+        self.assertAlmostEqual(right - left, bottom - top, delta=0.5, msg="the canvas is not square")
+        self.assertTrue(left >= 0 and top >= 0 and right <= width and bottom <= height,
+                        "the picture is not all on screen: %r" % layout["canvas"])
+        self.assertEqual(len(layout["buttons"]), len(BUTTONS))
+        for left, top, right, bottom in layout["buttons"]:
+            self.assertGreaterEqual(right - left, 44, "a button is narrower than 44 px")
+            self.assertGreaterEqual(bottom - top, 44, "a button is lower than 44 px")
+            self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= height,
+                            "a button is off the screen")
 
     def shot_after(self, seconds=0.0):
         """The canvas once SECONDS have passed and the browser has shown new frames."""
@@ -179,12 +262,74 @@ class LivePageCases:
         self.assertEqual(first, self.shot_after(0.3), message)
         return first
 
-    def test_page_is_titled_and_has_a_focused_canvas_of_the_window_size(self):
+    def test_page_is_titled_with_a_canvas_of_the_window_size_and_no_focus_ring(self):
         self.assertEqual(self.browser.run("return document.title"), "Snapshot of my Scene")
         self.assertEqual(self.browser.run(
             "const c = document.getElementById('canvas'); return [c.width, c.height];"), [600, 600])
-        self.assertEqual(self.browser.run("return document.activeElement.id"), "canvas")
+        self.assertEqual(self.browser.run(
+            "return [document.activeElement.tagName, document.querySelectorAll(':focus-visible').length]"),
+            ["BODY", 0], "something has the focus before the user did anything")
         self.assertEqual(self.browser.run(ADDRESSES_ON_PAGE), [], "the page names another address")
+
+    def test_tab_walks_the_page_and_back_with_a_visible_ring(self):
+        # Firefox's and WebKit's drivers type keys that the browser does not
+        # take for a person's keyboard, so only Chromium shows the ring here.
+        ring = ENGINE == "chromium"
+        focused = ("const e = document.activeElement;"
+                   " return [e.id || e.value || e.tagName, !arguments[0] || e.matches(':focus-visible')]")
+        walk = []
+        for _ in range(len(BUTTONS) + 2):
+            self.browser.press("\ue004")
+            walk.append(self.browser.run(focused, ring))
+        self.assertEqual(walk, [["canvas", True]] + [[text, True] for text, _ in BUTTONS] + [["SUMMARY", True]])
+        self.browser.press("\ue004", shift=True)
+        self.assertEqual(self.browser.run(focused, ring), ["k", True], "Shift+Tab did not step back")
+
+    def test_enter_and_space_on_a_button_act_once(self):
+        if ENGINE == "firefox":
+            # Measured: the keys reach the button, and Firefox, its window
+            # without focus in a display that has no window manager, clicks
+            # nothing.
+            self.skipTest("Firefox activates no button from its driver's keys here")
+        for key, button, spoken in (("\ue007", "j", "The orbit stopped."),
+                                    (" ", "k", "The orbit runs again at half a degree a tick.")):
+            with self.subTest(key=repr(key), button=button):
+                self.browser.run("document.querySelector('#keys button[value=%s]').focus()" % button)
+                self.browser.press(key)
+                self.browser.next_frames()
+                self.assertEqual(self.status(), spoken)
+
+    def test_letters_act_wherever_the_focus_is(self):
+        self.click("x")
+        self.press("j")
+        self.assertEqual(self.status(), "The orbit stopped.", "j after a click on a button did nothing")
+        self.browser.run("document.querySelector('summary').focus()")
+        self.press("k")
+        self.assertEqual(self.status(), "The orbit runs again at half a degree a tick.")
+
+    def test_keys_are_taken_by_the_character_they_type(self):
+        self.press("j")
+        stopped = self.assert_still("j did not stop the orbit")
+        for name, event, acts_as in FOREIGN_KEYS:
+            with self.subTest(key=name):
+                said = self.status()
+                self.browser.run(DISPATCH_KEY, event)
+                self.browser.next_frames()
+                if acts_as:
+                    self.assertEqual(self.status(), "The orbit turns about the %s axis." % acts_as)
+                else:
+                    self.assertEqual(self.status(), said, name + " acted")
+                    self.assertEqual(stopped, self.shot_after(), name + " changed the picture")
+                stopped = self.assert_still("a key started the stopped orbit")
+
+    def test_status_says_what_each_key_changed(self):
+        for keys, spoken in SPOKEN:
+            with self.subTest(keys=keys):
+                self.open()
+                self.press(*keys)
+                self.assertEqual(self.status(), spoken)
+                time.sleep(0.3)
+                self.assertEqual(self.status(), spoken, "the status changed without a key")
 
     def test_picture_has_a_text_alternative_and_the_page_a_main_landmark(self):
         canvas = self.browser.run("return document.getElementById('canvas')")
@@ -245,7 +390,26 @@ class LivePageCases:
                     self.assertEqual(clicked, self.shot_after(), "the %s button is not the %s key" % (text, text))
 
 
-class TestSingleFilePage(LivePageCases, PageTest):
+class BrowserKeysCases:
+    """Where the driver can watch a page from before its own scripts run:
+    every key but the seven letters reaches the browser as it was typed."""
+
+    def test_other_keys_keep_the_browser_s_meaning(self):
+        if not self.browser.add_start_script(
+                "window.keysSeen = []; addEventListener('keydown', (event) =>"
+                " setTimeout(() => keysSeen.push([event.key, event.defaultPrevented])), true);"):
+            self.skipTest("this driver cannot run a script before the page's own")
+        self.open()
+        keys = ("\ue004", "\ue007", " ", "\ue013", "\ue00f", "\ue031", "j", "X")
+        for key in keys:
+            self.browser.press(key)
+        self.browser.next_frames()
+        seen = self.browser.run("return keysSeen.filter((k) => k[0] !== 'Shift')")
+        self.assertEqual(seen, [["Tab", False], ["Enter", False], [" ", False], ["ArrowUp", False],
+                                ["PageDown", False], ["F1", False], ["j", True], ["X", False]])
+
+
+class TestSingleFilePage(LivePageCases, BrowserKeysCases, PageTest):
     def url(self):
         return page_url("scene-viewer.html")
 
@@ -276,6 +440,25 @@ class TestServedPage(LivePageCases, PageTest):
     def url(self):
         return self.server.url + "scene-viewer.html"
 
+    def test_says_from_disk_that_it_needs_a_server(self):
+        if ENGINE == "firefox":
+            self.skipTest("Firefox under its driver loads the .wasm from disk, and the page runs")
+        self.browser.open("file://" + os.path.join(BUILD_WEB, "served", "scene-viewer.html"), running=False)
+        shown = self.browser.run_async(
+            "const done = arguments[arguments.length - 1]; const until = performance.now() + 10000;"
+            " (function wait() { const word = document.getElementById('no-server');"
+            " if (!word.hidden || performance.now() > until) done([word.hidden, word.innerText,"
+            " document.getElementById('controls').getBoundingClientRect().height,"
+            " document.getElementById('canvas').getBoundingClientRect().height]);"
+            " else setTimeout(wait, 50); })();")
+        hidden, text, controls_height, canvas_height = shown
+        self.assertFalse(hidden, "the page says nothing of the server it needs")
+        self.assertIn("must be served by a web server", text)
+        self.assertIn("single-file page, which needs no server", text)
+        self.assertEqual((controls_height, canvas_height), (0, 0), "keys or a black canvas are still offered")
+        # The browser's own words on the blocked file are expected here.
+        self.browser.console()
+
     def test_loads_only_its_own_three_files(self):
         requested = {path.split("?")[0] for path in self.server.served}
         self.assertLessEqual(requested, {"/scene-viewer.html", "/scene-viewer.js", "/scene-viewer.wasm"})
@@ -298,61 +481,95 @@ class TestWithoutWebGL(PageTest):
             " const r = word.getBoundingClientRect();"
             " return [word.innerText, r.width > 0 && r.height > 0,"
             " document.getElementById('canvas').getBoundingClientRect().height,"
-            " !!window.WebGLRenderingContext && !!document.createElement('canvas').getContext('webgl')]")
-        text, visible, canvas_height, has_webgl = shown
+            " !!window.WebGLRenderingContext && !!document.createElement('canvas').getContext('webgl'),"
+            " document.getElementById('controls').getBoundingClientRect().height]")
+        text, visible, canvas_height, has_webgl, controls_height = shown
         self.assertFalse(has_webgl, "this browser has WebGL after all")
         self.assertTrue(visible, "the word about WebGL is not shown")
         self.assertIn("needs WebGL", text)
         self.assertIn("turned off in this browser's settings", text)
+        self.assertIn("may not use this machine's graphics driver", text)
         self.assertEqual(canvas_height, 0, "the black canvas is still shown")
+        self.assertEqual(controls_height, 0, "keys are still offered")
         # Time for anything the page would throw later to reach the console.
         time.sleep(0.5)
 
 
-class TestPhones(PageTest):
-    """Chromium's device emulation: a touch phone's screen and taps."""
+class TestWebGL1Only(PageTest):
+    """The viewer draws with WebGL 1 calls, and runs where WebGL 2 is off."""
+
+    webgl2 = False
 
     @classmethod
     def setUpClass(cls):
-        if ENGINE != "chromium":
-            raise unittest.SkipTest("phones are emulated in Chromium")
+        if ENGINE == "webkit":
+            raise unittest.SkipTest("WebKit's WebGL 2 is not turned off here")
         super().setUpClass()
 
-    def test_fits_the_screen_with_buttons_a_finger_can_tap(self):
-        for width, height in ((320, 568), (390, 844)):
-            with self.subTest(screen="%d x %d" % (width, height)):
-                self.browser.emulate_phone(width, height)
+    def test_runs_without_webgl_2(self):
+        self.browser.open(page_url("scene-viewer.html"))
+        self.assertEqual(self.browser.run(
+            "const probe = document.createElement('canvas');"
+            " return [!!probe.getContext('webgl2'), !!document.createElement('canvas').getContext('webgl')]"),
+            [False, True], "WebGL 2 is not off, or WebGL 1 is off too")
+        self.assertNotEqual(self.shot_after(), self.shot_after(0.5), "it does not orbit")
+        self.browser.press("j")
+        self.browser.next_frames()
+        self.assertEqual(self.status(), "The orbit stopped.")
+
+
+class TestScreens(PageTest):
+    """Screens of every shape: in Chromium, touch phones held upright and
+    sideways at two and three device pixels to a CSS pixel; in every engine, a
+    desktop window 500 pixels wide."""
+
+    def test_phone_screens_show_picture_and_buttons_and_take_quick_taps(self):
+        if ENGINE != "chromium":
+            self.skipTest("phones are emulated in Chromium")
+        for (width, height), ratio in itertools.product(PHONES, (2, 3)):
+            with self.subTest(screen="%d x %d at %d" % (width, height, ratio)):
+                self.browser.emulate_phone(width, height, ratio)
                 self.browser.open(page_url("scene-viewer.html"))
-                layout = self.browser.run(
-                    "const box = (e) => { const r = e.getBoundingClientRect();"
-                    " return [r.left, r.top, r.right, r.bottom]; };"
-                    " return {view: [innerWidth, innerHeight],"
-                    " scroll: document.documentElement.scrollWidth,"
-                    " canvas: box(document.getElementById('canvas')),"
-                    " buttons: Array.from(document.querySelectorAll('#keys button')).map(box)}")
-                view_width, view_height = layout["view"]
-                self.assertEqual(view_width, width)
-                self.assertLessEqual(layout["scroll"], width, "the page scrolls sideways")
-                left, top, right, bottom = layout["canvas"]
-                # Device pixels, two to a CSS pixel.
-                canvas_pixels = (2 * (right - left)) ** 2
-                self.assertAlmostEqual(right - left, bottom - top, delta=0.5, msg="the canvas is not square")
-                self.assertGreaterEqual(left, 0)
-                self.assertLessEqual(right, width)
-                self.assertEqual(len(layout["buttons"]), len(BUTTONS))
-                for left, top, right, bottom in layout["buttons"]:
-                    self.assertGreaterEqual(right - left, 44, "a button is narrower than 44 px")
-                    self.assertGreaterEqual(bottom - top, 44, "a button is lower than 44 px")
-                    self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= view_height,
-                                    "a button is off the screen")
+                layout = self.browser.run(LAYOUT)
+                self.assert_laid_out_within(layout, width, height)
+                left, _, right, _ = layout["canvas"]
+                side = round((right - left) * ratio)
+                self.assertEqual(layout["buffer"], [side, side], "the drawing buffer is not the screen's pixels")
                 j = [element for element, text, _ in self.browser.buttons() if text == "j"][0]
                 self.browser.tap(j)
-                first = self.shot_after()
-                # The scaled-down canvas is resampled anew for each shot:
-                # a still picture differs in up to 1.3 % of its pixels, 0.3 s
-                # of the orbit in a fifth or more.
-                self.assertLess(differing_pixels(first, self.shot_after(0.3)), canvas_pixels / 20,
-                                "a tap on j did not stop the orbit")
+                self.browser.tap(j)
+                self.browser.next_frames()
+                self.assertEqual(self.status(), "The orbit runs again at half a degree a tick, backwards.",
+                                 "two quick taps did not act twice")
+                self.assertEqual(self.browser.run(LAYOUT)["scroll"][1:], [0, 0], "a tap scrolled the page")
+
+    def test_a_narrow_desktop_window_shows_it_all(self):
+        self.browser.set_window_size(500, 700)
+        try:
+            self.browser.open(page_url("scene-viewer.html"))
+            layout = self.browser.run(LAYOUT)
+            self.assert_laid_out_within(layout, *layout["view"])
+            self.assertLessEqual(layout["view"][0], 500)
+        finally:
+            self.browser.set_window_size(800, 1000)
+
+
+class TestBrowserStart(unittest.TestCase):
+    def test_chromium_starts_under_a_deep_temporary_folder(self):
+        if ENGINE != "chromium":
+            self.skipTest("the singleton socket is Chromium's")
+        deep = tempfile.mkdtemp(prefix="scene-viewer-a-temporary-folder-deeper-than-a-socket-path-holds-")
+        previous = os.environ.get("TMPDIR")
+        os.environ["TMPDIR"] = deep
+        try:
+            self.assertGreaterEqual(len(deep), 63)
+            open_browser(ENGINE).close()
+        finally:
+            if previous is None:
+                del os.environ["TMPDIR"]
+            else:
+                os.environ["TMPDIR"] = previous
+            os.rmdir(deep)
 
 
 def main():
