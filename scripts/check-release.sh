@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Usage: scripts/check-release.sh
-# Proves that a release is reproducible: clones the last commit twice, into
-# folders of different names and depths, runs scripts/release.sh in each,
-# one after the other, and fails unless the two dist/ folders hold the same
-# bytes. The clones are left in build/release-check.
+# Proves that a release is reproducible and is what it says: clones the last
+# commit twice, into folders of different names and depths, runs
+# scripts/release.sh in each, one after the other, and fails unless the two
+# dist/ folders hold the same bytes; then opens each file of the release as
+# its user would (tests/release_test.py). The clones are left in
+# build/release-check.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 help_if_asked "$@"
 [ $# -eq 0 ] || die "Usage: $0"
 
-need_packages git
+# The release's pages are opened in Chromium, its executable's resources
+# read with pefile.
+need_packages git dpkg-dev chromium chromium-driver python3-selenium python3-websocket python3-pefile imagemagick
 check="$project_root/build/release-check"
 rm -rf "$check"
 mkdir -p "$check"
@@ -26,3 +30,7 @@ if diff -r "${clones[0]}/dist" "${clones[1]}/dist" >&2; then
 else
   die "The two releases differ"
 fi
+step "Opening what the release holds"
+first=${clones[0]}
+/usr/bin/python3 "$first/tests/release_test.py" "$first/dist" "$(cache_value "$first/build/package" CMAKE_PROJECT_VERSION)" \
+  "$first/build/package" || die "The release is not what it says"

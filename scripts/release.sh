@@ -39,6 +39,7 @@ served="$project_root/build-web/release/scene-viewer-$version-web"
 rm -rf "$(dirname "$served")"
 mkdir -p "$served"
 cp "$project_root"/build-web/served/scene-viewer.{html,js,wasm} "$served/"
+sed "s/@PROJECT_VERSION@/$version/" "$project_root/packaging/README-web.txt.in" >"$served/README.txt"
 python3 "$project_root/scripts/reproducible_zip.py" "$served" "$dist/scene-viewer-$version-web.zip" ||
   die "Could not zip the served page"
 (cd "$dist" && LC_ALL=C sha256sum -- * >SHA256SUMS)
