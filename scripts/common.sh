@@ -259,7 +259,7 @@ start_private_display() {
   # display number, added once Xvfb has said which one it took.
   : >"$auth"
   xauth -q -f "$auth" add :0 . "$cookie"
-  Xvfb -displayfd 3 -auth "$auth" -screen 0 1600x1400x24 -nolisten tcp \
+  Xvfb -displayfd 3 -auth "$auth" -screen 0 2048x2048x24 -nolisten tcp \
     3>"$private_display_dir/number" 2>"$private_display_dir/log" </dev/null &
   private_display_pid=$!
   local waited=0

@@ -249,6 +249,10 @@ class Chromium(SeleniumBrowser):
             "AutofillServerCommunication,PreconnectToSearch,SearchPrefetchServicePrefetching",
             "--no-pings",
             "--no-first-run",
+            # performance.memory as it is, not rounded and cached, and a
+            # collection of the garbage before it is read.
+            "--enable-precise-memory-info",
+            "--js-flags=--expose-gc",
             "--window-size=800,1000",
             "--proxy-server=127.0.0.1:%d" % self.watch.port,
             "--user-data-dir=" + self.profile,
@@ -279,8 +283,8 @@ class Chromium(SeleniumBrowser):
         return True
 
     def heap(self):
-        """JavaScript heap used and allocated, in bytes."""
-        return self.run("return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize]")
+        """JavaScript heap used and allocated, in bytes, once the garbage is collected."""
+        return self.run("gc(); return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize]")
 
     def close(self):
         super().close()
@@ -460,12 +464,16 @@ class Firefox(Browser):
     # What a user or an administrator sets to turn WebGL off.
     WITHOUT_WEBGL = {"webgl.disabled": True, "webgl.force-enabled": False}
 
-    def __init__(self, webgl=True, webgl2=True):
+    def __init__(self, webgl=True, webgl2=True, ratio=1):
         super().__init__()
         self.has_webgl = webgl
         preferences = dict(self.PREFERENCES, **({} if self.has_webgl else self.WITHOUT_WEBGL))
         if not webgl2:
             preferences["webgl.enable-webgl2"] = False
+        # A screen of RATIO device pixels to a CSS pixel, in a window of as
+        # many CSS pixels as at 1.
+        if ratio != 1:
+            preferences["layout.css.devPixelsPerPx"] = str(ratio)
         preferences["network.proxy.http_port"] = self.watch.port
         preferences["network.proxy.ssl_port"] = self.watch.port
         with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as user:
@@ -473,7 +481,7 @@ class Firefox(Browser):
                 user.write("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value)))
         command = [shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr",
                    "--remote-debugging-port=0", "--profile", self.profile, "--no-remote",
-                   "--width=800", "--height=1000", "about:blank"]
+                   "--width=%d" % (800 * ratio), "--height=%d" % (1000 * ratio), "about:blank"]
         if not webgl:
             command.insert(1, "--headless")
         self.output = open(os.path.join(self.profile, "firefox.log"), "w+", encoding="utf-8")
@@ -572,15 +580,16 @@ class Firefox(Browser):
         return problems
 
 
-def open_browser(engine, webgl=True, webgl2=True):
-    """Starts a browser of ENGINE, or raises within START_SECONDS."""
+def open_browser(engine, webgl=True, webgl2=True, ratio=1):
+    """Starts a browser of ENGINE, or raises within START_SECONDS. Firefox
+    takes a screen density RATIO; Chromium emulates one per page."""
     with Deadline(START_SECONDS, "%s did not start" % engine):
         if engine == "chromium":
             return Chromium(webgl=webgl, webgl2=webgl2)
         if engine == "firefox":
-            return Firefox(webgl=webgl, webgl2=webgl2)
+            return Firefox(webgl=webgl, webgl2=webgl2, ratio=ratio)
         if engine == "webkit":
-            if not webgl or not webgl2:
-                raise ValueError("WebKit is tested with WebGL 1 and 2 only")
+            if not webgl or not webgl2 or ratio != 1:
+                raise ValueError("WebKit is tested with WebGL 1 and 2 at one device pixel only")
             return WebKit()
     raise ValueError("no such engine: " + engine)

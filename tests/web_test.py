@@ -17,7 +17,7 @@ import time
 import unittest
 
 from case_runner import run_cases
-from web_browser import ENGINES, Deadline, PageServer, open_browser
+from web_browser import ENGINES, RUNNING_SECONDS, Deadline, PageServer, open_browser
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATES = os.path.join(SOURCE_DIR, "tests", "reference", "states.txt")
@@ -34,6 +34,15 @@ MOST_DIFFERING_PIXELS = {"chromium": 600, "firefox": 400, "webkit": 400}
 
 # The longest a test may take: the slowest, every button in WebKit, takes 40 s.
 TEST_SECONDS = 240
+
+# Losses of the WebGL context in a row, and how far the JavaScript heap may
+# grow from the first to the last (where the browser tells): measured, it
+# fell by up to 8 MB or grew by up to 60 KB over five.
+LOSSES = 6
+HEAP_GROWTH_AFTER_LOSSES = 1024 * 1024
+
+# The viewer's window, in CSS pixels: the canvas's side where there is room.
+WINDOW_SIDE = 600
 
 # Emscripten's own notices at start, not faults of the page.
 KNOWN_WARNINGS = ("using emscripten GL emulation", "using emscripten GL immediate mode emulation")
@@ -137,6 +146,19 @@ def reference_states():
                     yield os.path.join(SOURCE_DIR, picture), script.strip()
 
 
+def dense_states():
+    """(picture, script, ratio) for each square row of the states table whose
+    side is a whole multiple of the window's: the frame a screen of that
+    many device pixels to a CSS pixel shows."""
+    with open(STATES, encoding="utf-8") as table:
+        for line in table:
+            words = line.split()
+            if len(words) > 2 and words[1] == "--size":
+                width, height = (int(side) for side in words[2].split("x"))
+                if width == height and width % WINDOW_SIDE == 0 and width > WINDOW_SIDE:
+                    yield os.path.join(SOURCE_DIR, words[0]), " ".join(words[1:]), width // WINDOW_SIDE
+
+
 def page_url(*path):
     """The file:// address of a page the build made."""
     return "file://" + os.path.join(BUILD_WEB, *path)
@@ -161,6 +183,7 @@ class PageTest(unittest.TestCase):
     browser = None
     webgl = True
     webgl2 = True
+    ratio = 1
     start_failure = None
 
     @classmethod
@@ -168,7 +191,7 @@ class PageTest(unittest.TestCase):
         if PageTest.start_failure:
             raise unittest.SkipTest("%s did not start before: %s" % (ENGINE, PageTest.start_failure))
         try:
-            cls.browser = open_browser(ENGINE, webgl=cls.webgl, webgl2=cls.webgl2)
+            cls.browser = open_browser(ENGINE, webgl=cls.webgl, webgl2=cls.webgl2, ratio=cls.ratio)
         except Exception as failure:
             PageTest.start_failure = failure
             raise
@@ -187,6 +210,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(problems, [], "the console shows problems")
         connections = [line for line in self.browser.watch.take() if host_of(line) not in BROWSER_OWN_HOSTS]
         self.assertEqual(connections, [], "the page connected to another host")
+
+    def wait_for(self, condition, seconds=10):
+        """Waits until the script expression CONDITION holds; fails after SECONDS."""
+        held = self.browser.run_async(
+            "const done = arguments[arguments.length - 1]; const until = performance.now() + 1000 * arguments[0];"
+            " (function wait() { if (%s) done(true); else if (performance.now() > until) done(false);"
+            " else setTimeout(wait, 20); })();" % condition, seconds)
+        self.assertTrue(held, "not within %d s: %s" % (seconds, condition))
 
     def status(self):
         return self.browser.run("return document.getElementById('status').textContent")
@@ -228,6 +259,75 @@ class TestPageFrames(PageTest):
                 self.browser.next_frames()
                 differing = differing_pixels(self.browser.canvas_png(), picture)
                 print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
+                self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE])
+
+
+class TestLostContext(PageTest):
+    def test_the_picture_comes_back_after_each_loss(self):
+        self.browser.open(page_url("test", "scene-viewer.html"))
+        if not self.browser.run("window.loser = document.getElementById('canvas').getContext('webgl')"
+                                ".getExtension('WEBGL_lose_context'); return !!loser"):
+            self.skipTest("this browser cannot act out a lost context")
+        picture = os.path.join(SOURCE_DIR, "tests", "reference", "stopped.png")
+        script = dict(reference_states())[picture]
+        self.assertEqual(self.browser.run(
+            "return Module.ccall('showScript', 'number', ['string'], [arguments[0]])", script), 0)
+        lost = "!document.getElementById('gpu-lost').hidden && document.getElementById('canvas').hidden"
+        heap_before = None
+        for loss in range(LOSSES):
+            with self.subTest(loss=loss + 1):
+                self.browser.run("loser.loseContext()")
+                self.wait_for(lost)
+                self.assertIn("taken the graphics away", self.browser.run(
+                    "return document.getElementById('gpu-lost').innerText"))
+                self.browser.run("loser.restoreContext()")
+                self.wait_for("!(%s)" % lost)
+                self.browser.next_frames()
+                self.assertLessEqual(differing_pixels(self.browser.canvas_png(), picture),
+                                     MOST_DIFFERING_PIXELS[ENGINE], "the picture came back otherwise")
+            # The first restore makes the emulation's buffers anew, and the
+            # old ones go some seconds later: the heap is measured from there.
+            heap_before = heap_before or self.browser.heap()
+        heap_after = self.browser.heap()
+        if heap_before:
+            print("   the heap grew by %d bytes over %d more losses" % (heap_after[0] - heap_before[0], LOSSES - 1),
+                  file=sys.stderr)
+            self.assertLess(heap_after[0] - heap_before[0], HEAP_GROWTH_AFTER_LOSSES,
+                            "the heap grew by %d bytes" % (heap_after[0] - heap_before[0]))
+        # The orbit stopped at j: the j button runs it backwards.
+        self.browser.click([element for element, text, _ in self.browser.buttons() if text == "j"][0])
+        self.assertEqual(self.status(), "The orbit runs again at half a degree a tick, backwards.")
+
+
+class TestDenseScreens(PageTest):
+    """Chromium emulates each density; Firefox is started at 2 device pixels
+    to a CSS pixel; WebKit's driver sets none."""
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE == "webkit":
+            raise unittest.SkipTest("WebKit's screen density is not set here")
+        cls.ratio = 2 if ENGINE == "firefox" else 1
+        super().setUpClass()
+
+    def test_dense_screens_draw_a_pixel_for_each_of_the_screen_s(self):
+        for picture, script, ratio in dense_states():
+            if ENGINE == "firefox" and ratio != self.ratio:
+                continue
+            with self.subTest(ratio=ratio):
+                if ENGINE == "chromium":
+                    self.browser.emulate_phone(800, 1000, ratio)
+                self.browser.open(page_url("test", "scene-viewer.html"))
+                side = WINDOW_SIDE * ratio
+                self.assertEqual(self.browser.run("return [canvas.width, canvas.height]"), [side, side])
+                status = self.browser.run(
+                    "return Module.ccall('showScript', 'number', ['string'], [arguments[0]])", script)
+                self.assertEqual(status, 0, "the test page refused the script " + script)
+                self.browser.next_frames()
+                differing = differing_pixels(self.browser.canvas_png(), picture)
+                print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
+                # Measured: Chromium 157 and 205, Firefox (at 2) 0; the 600 pixel
+                # frame scaled up to 1200 differs in 5412.
                 self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE])
 
 
@@ -543,6 +643,24 @@ class TestScreens(PageTest):
                                  "two quick taps did not act twice")
                 self.assertEqual(self.browser.run(LAYOUT)["scroll"][1:], [0, 0], "a tap scrolled the page")
 
+    def test_follows_a_turned_phone_and_a_new_density_without_a_reload(self):
+        if ENGINE != "chromium":
+            self.skipTest("phones are emulated in Chromium")
+        self.browser.emulate_phone(390, 844, 2)
+        self.browser.open(page_url("scene-viewer.html"))
+        # Chromium's emulation signals a new density only with a new size:
+        # neither a resize nor the media query's change comes for it alone.
+        for (width, height), ratio in (((844, 390), 2), ((390, 844), 3), ((844, 390), 1)):
+            with self.subTest(screen="%d x %d at %d" % (width, height, ratio)):
+                self.browser.emulate_phone(width, height, ratio)
+                self.wait_for("innerWidth == %d && devicePixelRatio == %d" % (width, ratio))
+                self.browser.next_frames(3)
+                layout = self.browser.run(LAYOUT)
+                self.assert_laid_out_within(layout, width, height)
+                left, _, right, _ = layout["canvas"]
+                side = round((right - left) * ratio)
+                self.assertEqual(layout["buffer"], [side, side], "the drawing buffer did not follow")
+
     def test_a_narrow_desktop_window_shows_it_all(self):
         self.browser.set_window_size(500, 700)
         try:
@@ -552,6 +670,14 @@ class TestScreens(PageTest):
             self.assertLessEqual(layout["view"][0], 500)
         finally:
             self.browser.set_window_size(800, 1000)
+
+
+class TestPageThatNeverStarts(PageTest):
+    def test_fails_within_its_time(self):
+        started = time.monotonic()
+        with self.assertRaises(AssertionError):
+            self.browser.open("about:blank")
+        self.assertLess(time.monotonic() - started, 2 * RUNNING_SECONDS)
 
 
 class TestBrowserStart(unittest.TestCase):

@@ -11,14 +11,14 @@
 #include "frame_script.h"
 #include "glut_include.h"
 
-// Returns 0, or 1 for a script this page cannot show.
+// Returns 0, or 1 for a script this page cannot show: one for a window of
+// another size than the canvas's drawing buffer.
 extern "C" EMSCRIPTEN_KEEPALIVE int showScript(const char* options)
 {
   std::vector<std::string> words = splitWords(options);
   FrameScript script;
   if (!takeScriptOptions(words, script).empty() || !words.empty() ||
-      script.width != FrameScript::defaultWindowSide ||
-      script.height != FrameScript::defaultWindowSide)
+      script.width != glutGet(GLUT_WINDOW_WIDTH) || script.height != glutGet(GLUT_WINDOW_HEIGHT))
     return 1;
   glutIdleFunc(nullptr);
   initCamera();
