@@ -88,21 +88,6 @@ void drawCylinder(double baseRadius, double topRadius, double height, int slices
   gluCylinder(quadric, baseRadius, topRadius, height, slices, stacks);
 }
 
-void drawAxes()
-{
-  setColour(red);
-  // clang-format off
-  glBegin(GL_LINES);
-    glVertex3f(axisHalfLength, 0, 0);
-    glVertex3f(-axisHalfLength, 0, 0);
-    glVertex3f(0, axisHalfLength, 0);
-    glVertex3f(0, -axisHalfLength, 0);
-    glVertex3f(0, 0, axisHalfLength);
-    glVertex3f(0, 0, -axisHalfLength);
-  glEnd();
-  // clang-format on
-}
-
 // The outline shares the faces' depth, so the depth test may hide parts of it.
 void drawOutlinedCube(double edge)
 {
@@ -150,10 +135,30 @@ void display()
   gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
 
   drawAxes();
-  for (const SceneObject& object : sceneObjects)
-    drawObject(object);
+  drawObjects();
 
   glutSwapBuffers();
+}
+
+void drawAxes()
+{
+  setColour(red);
+  // clang-format off
+  glBegin(GL_LINES);
+    glVertex3f(axisHalfLength, 0, 0);
+    glVertex3f(-axisHalfLength, 0, 0);
+    glVertex3f(0, axisHalfLength, 0);
+    glVertex3f(0, -axisHalfLength, 0);
+    glVertex3f(0, 0, axisHalfLength);
+    glVertex3f(0, 0, -axisHalfLength);
+  glEnd();
+  // clang-format on
+}
+
+void drawObjects()
+{
+  for (const SceneObject& object : sceneObjects)
+    drawObject(object);
 }
 
 void drawFigure()

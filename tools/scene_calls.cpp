@@ -1,0 +1,404 @@
+// Scene calls: runs the viewer's own start-up, reshape, idle, keyboard and
+// display against the recording double of GL, GLU and GLUT, and prints what
+// they did as Markdown for the pages in docs/: the start-up calls in order,
+// what each callback calls once the loop runs, one frame's calls grouped as
+// the code makes them, the object table as the
+// frame draws it, where each object lands in the start view, and the
+// camera's numbers.
+//
+// Usage: scene-calls start-up | loop | frame | table | labels | numbers
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "camera.h"
+#include "gl_recorder.h"
+#include "scene.h"
+#include "viewer.h"
+
+namespace {
+
+constexpr char usageText[] =
+    "usage: scene-calls start-up | loop | frame | table | labels | numbers\n";
+constexpr int windowSide = 600;                 // pixels, as the viewer opens
+constexpr std::size_t mostFunctionsListed = 6;  // in the loop's figure, for one callback
+
+// The names of the constants the viewer passes, by function.
+const std::map<std::string, std::map<double, std::string>> constantNames = {
+    {"glClear",
+     {{GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, "GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT"}}},
+    {"glEnable", {{GL_DEPTH_TEST, "GL_DEPTH_TEST"}}},
+    {"glMatrixMode", {{GL_MODELVIEW, "GL_MODELVIEW"}, {GL_PROJECTION, "GL_PROJECTION"}}},
+    {"glBegin", {{GL_LINES, "GL_LINES"}}},
+    {"gluQuadricDrawStyle", {{GLU_FILL, "GLU_FILL"}}},
+    {"glutInitDisplayMode",
+     {{GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH, "GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH"}}},
+};
+
+std::string number(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value == 0 ? 0.0 : value);
+  return text;
+}
+
+std::string callbackName(const std::string& function)
+{
+  if (function == "glutReshapeFunc")
+    return registeredCallbacks.reshape == reshape ? "reshape" : "?";
+  if (function == "glutDisplayFunc")
+    return registeredCallbacks.display == display ? "display" : "?";
+  if (function == "glutIdleFunc")
+    return registeredCallbacks.idle == idle ? "idle" : "?";
+  if (function == "glutKeyboardFunc")
+    return registeredCallbacks.keyboard == keyboard ? "keyboard" : "?";
+  return "";
+}
+
+std::string arguments(const GlCall& call)
+{
+  std::string text;
+  const auto add = [&](const std::string& word) {
+    if (!word.empty())
+      text += (text.empty() ? "" : ", ") + word;
+  };
+  if (call.function == "glutInit")
+    add("&argc, argv");
+  else if (!call.text.empty())
+    add('"' + call.text + '"');
+  else if (call.handle)
+    add("quadric");
+  add(callbackName(call.function));
+  if (call.function == "glutInit")
+    return text;
+  const auto names = constantNames.find(call.function);
+  for (const double argument : call.arguments) {
+    if (names != constantNames.end() && names->second.count(argument))
+      add(names->second.at(argument));
+    else
+      add(number(argument));
+  }
+  return text;
+}
+
+std::string written(const GlCall& call) { return call.function + "(" + arguments(call) + ")"; }
+
+// A call in a cell of a Markdown table, where a bar would end the cell.
+std::string inCell(const GlCall& call)
+{
+  std::string text;
+  for (const char c : written(call))
+    text += c == '|' ? std::string("\\|") : std::string(1, c);
+  return text;
+}
+
+// One frame's calls, cut where the code's groups begin and end.
+struct Group {
+  std::string name;
+  std::vector<GlCall> calls;
+};
+
+std::vector<Group> frameGroups(const std::vector<GlCall>& calls)
+{
+  std::vector<Group> groups{{"clear", {}}, {"view", {}}, {"axes", {}}};
+  std::size_t index = 0;
+  while (index < calls.size() && calls[index].function != "glMatrixMode")
+    groups[0].calls.push_back(calls[index++]);
+  while (index < calls.size() && calls[index].function != "glColor3f")
+    groups[1].calls.push_back(calls[index++]);
+  while (index < calls.size() && calls[index].function != "glPushMatrix")
+    groups[2].calls.push_back(calls[index++]);
+  int objects = 0;
+  while (index < calls.size() && calls[index].function == "glPushMatrix") {
+    Group object{"object " + std::to_string(++objects), {}};
+    int depth = 0;
+    do {
+      const GlCall& call = calls[index++];
+      depth += call.function == "glPushMatrix" ? 1 : call.function == "glPopMatrix" ? -1 : 0;
+      object.calls.push_back(call);
+    } while (depth > 0 && index < calls.size());
+    groups.push_back(object);
+  }
+  Group rest{"swap", {}};
+  while (index < calls.size())
+    rest.calls.push_back(calls[index++]);
+  groups.push_back(rest);
+  return groups;
+}
+
+std::vector<GlCall> recordFrame()
+{
+  initCamera();
+  resetRecorder();
+  display();
+  return recordedCalls;
+}
+
+bool isFigure(const Group& object)
+{
+  return std::any_of(object.calls.begin(), object.calls.end(),
+                     [](const GlCall& call) { return call.function == "glutSolidSphere"; });
+}
+
+// What each callback asks of GL, GLU and GLUT once the loop runs, as a
+// figure of the loop.
+int printLoop()
+{
+  initCamera();
+  const auto callsOf = [](const std::function<void()>& callback) {
+    resetRecorder();
+    callback();
+    std::map<std::string, int> counts;
+    for (const GlCall& call : recordedCalls)
+      ++counts[call.function];
+    std::string text;
+    for (const auto& [function, count] : counts)
+      text +=
+          (text.empty() ? "" : ", ") + function + (count > 1 ? " x" + std::to_string(count) : "");
+    // A whole frame's list is section 3's table.
+    if (counts.size() > mostFunctionsListed)
+      text = "the last " + recordedCalls.back().function;
+    return std::to_string(recordedCalls.size()) + (recordedCalls.size() == 1 ? " call" : " calls") +
+           (text.empty() ? "" : ": " + text);
+  };
+  const std::string idleCalls = callsOf(idle);
+  const std::string displayCalls = callsOf(display);
+  const std::string reshapeCalls = callsOf([] { reshape(windowSide, windowSide); });
+  const std::string keyCalls = callsOf([] { keyboard('x', 0, 0); });
+  std::printf("```\nglutMainLoop()   GLUT's loop, which never returns, calls back:\n"
+              "  |\n"
+              "  +-- when it has nothing else to do: idle()\n"
+              "  |     one orbit step; %s\n"
+              "  |\n"
+              "  +-- when a redisplay is due: display()\n"
+              "  |     the whole frame; %s\n"
+              "  |\n"
+              "  +-- at the first showing and on every resize: reshape(width, height)\n"
+              "  |     viewport and projection; %s\n"
+              "  |\n"
+              "  +-- on a key: keyboard(key, x, y)\n"
+              "        axis, radius or step; %s\n```\n",
+              idleCalls.c_str(), displayCalls.c_str(), reshapeCalls.c_str(), keyCalls.c_str());
+  return 0;
+}
+
+int printStartUp()
+{
+  resetRecorder();
+  quadric = nullptr;
+  bool ready = false;
+  onMainLoop = [&] { ready = quadric == fakeQuadric() && radius > 0; };
+  char program[] = "scene-viewer";
+  char* argv[] = {program, nullptr};
+  runViewer(1, argv);
+  int step = 0;
+  for (const GlCall& call : recordedCalls) {
+    std::string line = call.function == "gluNewQuadric" ? "quadric = " : "";
+    line += written(call);
+    std::printf("%d. `%s`\n", ++step, line.c_str());
+    if (call.function == "glutKeyboardFunc")
+      std::printf("%d. `initCamera()`: the camera's start values, set in the program's own code\n",
+                  ++step);
+  }
+  std::printf("\nWhen `glutMainLoop` is entered the camera and the quadric are %s.\n",
+              ready ? "ready" : "NOT ready");
+  return 0;
+}
+
+int printFrame()
+{
+  resetRecorder();
+  reshape(windowSide, windowSide);
+  std::printf("On every reshape (`reshape` in `src/viewer.cpp`), not every frame, for a %d x %d "
+              "window:\n\n```\n",
+              windowSide, windowSide);
+  for (const GlCall& call : recordedCalls)
+    std::printf("%s\n", written(call).c_str());
+  std::printf("```\n\nEvery frame (`display` in `src/scene.cpp`), at the start view:\n\n");
+  const std::vector<GlCall> calls = recordFrame();
+  std::printf("| part | calls | how many |\n|---|---|---|\n");
+  bool figureShown = false;
+  for (const Group& group : frameGroups(calls)) {
+    std::string listed;
+    if (isFigure(group) && figureShown) {
+      listed = "as object 4, with its own translation and scale";
+    } else {
+      for (const GlCall& call : group.calls)
+        listed += (listed.empty() ? "`" : "`, `") + inCell(call);
+      listed += "`";
+      figureShown = figureShown || isFigure(group);
+    }
+    std::printf("| %s | %s | %zu |\n", group.name.c_str(), listed.c_str(), group.calls.size());
+  }
+  std::map<std::string, int> counts;
+  for (const GlCall& call : calls)
+    ++counts[call.function];
+  std::printf("\nIn all, one frame makes %zu calls:\n\n| function | calls |\n|---|---|\n",
+              calls.size());
+  for (const auto& [function, count] : counts)
+    std::printf("| `%s` | %d |\n", function.c_str(), count);
+  return 0;
+}
+
+int printTable()
+{
+  std::printf("| # | colour | transforms, in order | drawn |\n|---|---|---|---|\n");
+  const std::vector<Group> groups = frameGroups(recordFrame());
+  int row = 0;
+  for (const Group& group : groups) {
+    if (group.name.rfind("object ", 0) != 0)
+      continue;
+    std::string colour = "set by the figure";
+    std::string transforms;
+    std::string drawn;
+    int depth = 0;
+    for (const GlCall& call : group.calls) {
+      const std::string& function = call.function;
+      depth += function == "glPushMatrix" ? 1 : function == "glPopMatrix" ? -1 : 0;
+      if (depth != 1)
+        continue;
+      const auto& a = call.arguments;
+      if (function == "glColor3f" && drawn.empty())
+        colour = "(" + number(a[0]) + ", " + number(a[1]) + ", " + number(a[2]) + ")";
+      else if (function == "glTranslatef" || function == "glScalef")
+        transforms += std::string(transforms.empty() ? "" : "; ") +
+                      (function == "glTranslatef" ? "translate (" : "scale (") + number(a[0]) +
+                      ", " + number(a[1]) + ", " + number(a[2]) + ")";
+      else if (function == "glRotatef")
+        transforms += std::string(transforms.empty() ? "" : "; ") + "rotate " + number(a[0]) +
+                      " about (" + number(a[1]) + ", " + number(a[2]) + ", " + number(a[3]) + ")";
+      else if (function == "glutSolidCube")
+        drawn = "`glutSolidCube(" + number(a[0]) + ")`";
+      else if (function == "glutWireCube")
+        drawn += ", outlined";
+    }
+    if (isFigure(group))
+      drawn = "`drawFigure()`";
+    std::printf("| %d | %s | %s | %s |\n", ++row, colour.c_str(), transforms.c_str(),
+                drawn.c_str());
+  }
+  return 0;
+}
+
+// Where a point of the world lands in the start view's window, from the
+// look-at and projection the program itself passes.
+int printLabels()
+{
+  resetRecorder();
+  reshape(windowSide, windowSide);
+  const std::vector<double> ortho = recordedCalls[3].arguments;
+  const std::vector<GlCall> calls = recordFrame();
+  const std::vector<double>& look = calls[4].arguments;
+  const double eye[3] = {look[0], look[1], look[2]};
+  double forward[3] = {look[3] - eye[0], look[4] - eye[1], look[5] - eye[2]};
+  const double up[3] = {look[6], look[7], look[8]};
+  const auto normalise = [](double* v) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; ++i)
+      v[i] /= length;
+  };
+  normalise(forward);
+  double side[3] = {forward[1] * up[2] - forward[2] * up[1],
+                    forward[2] * up[0] - forward[0] * up[2],
+                    forward[0] * up[1] - forward[1] * up[0]};
+  normalise(side);
+  const double trueUp[3] = {side[1] * forward[2] - side[2] * forward[1],
+                            side[2] * forward[0] - side[0] * forward[2],
+                            side[0] * forward[1] - side[1] * forward[0]};
+  const auto print = [&](const std::string& label, const std::vector<double>& point) {
+    const double d[3] = {point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]};
+    const double x = d[0] * side[0] + d[1] * side[1] + d[2] * side[2];
+    const double y = d[0] * trueUp[0] + d[1] * trueUp[1] + d[2] * trueUp[2];
+    const double column = (x - ortho[0]) / (ortho[1] - ortho[0]) * windowSide;
+    const double row = (ortho[3] - y) / (ortho[3] - ortho[2]) * windowSide;
+    std::printf("%s %.0f %.0f\n", label.c_str(), column, row);
+  };
+  for (const Group& group : frameGroups(calls)) {
+    if (group.name == "axes")
+      print("A", group.calls[4].arguments);
+    else if (group.name.rfind("object ", 0) == 0)
+      for (const GlCall& call : group.calls)
+        if (call.function == "glTranslatef") {
+          print(group.name.substr(7), call.arguments);
+          break;
+        }
+  }
+  return 0;
+}
+
+int printNumbers()
+{
+  const auto eyeNow = [] {
+    return "(" + number(eyeX) + ", " + number(eyeY) + ", " + number(eyeZ) + ")";
+  };
+  initCamera();
+  std::printf("startEye %s\nstartUpY %s\nstartRadius %s\nstartStep %.15g\n", eyeNow().c_str(),
+              number(upY).c_str(), number(radius).c_str(), angleStep);
+  const double degreesPerRadian = 180 / std::acos(-1.0);
+  std::printf("stepDegrees %s\n", number(angleStep * degreesPerRadian).c_str());
+  idle();
+  std::printf("firstTickEye %s\nfirstTickAngle %.15g\nyOrbitHeight %s\n", eyeNow().c_str(), angle,
+              number(eyeY).c_str());
+  long ticks = 1;
+  for (double before = 0; angle > before; ++ticks) {
+    before = angle;
+    idle();
+  }
+  std::printf("ticksToWrap %ld\nangleAfterWrap %.15g\n", ticks, angle);
+  initCamera();
+  keyboard('j', 0, 0);
+  std::printf("stepAfterJ %s\n", number(angleStep).c_str());
+  keyboard('j', 0, 0);
+  std::printf("stepAfterJJ %.15g\n", angleStep);
+  initCamera();
+  keyboard('k', 0, 0);
+  std::printf("stepAfterK %.15g\nstepAfterKDegrees %s\n", angleStep,
+              number(angleStep * degreesPerRadian).c_str());
+  initCamera();
+  keyboard('i', 0, 0);
+  const double nearer = radius;
+  initCamera();
+  std::printf("radiusStep %s\n", number(radius - nearer).c_str());
+  int presses = 0;
+  while (radius > 0) {
+    keyboard('i', 0, 0);
+    ++presses;
+  }
+  std::printf("pressesToAxis %d\n", presses);
+  for (const auto& [width, height] : {std::pair{600, 600}, {1200, 600}, {600, 1200}}) {
+    resetRecorder();
+    reshape(width, height);
+    const std::vector<double>& o = recordedCalls[3].arguments;
+    std::printf("ortho%dx%d %s to %s across, %s to %s up\n", width, height, number(o[0]).c_str(),
+                number(o[1]).c_str(), number(o[2]).c_str(), number(o[3]).c_str());
+    if (width == height)
+      std::printf("near %s\nfar %s\n", number(o[4]).c_str(), number(o[5]).c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+  const std::string what = argc == 2 ? argv[1] : "";
+  if (what == "start-up")
+    return printStartUp();
+  if (what == "loop")
+    return printLoop();
+  if (what == "frame")
+    return printFrame();
+  if (what == "table")
+    return printTable();
+  if (what == "labels")
+    return printLabels();
+  if (what == "numbers")
+    return printNumbers();
+  std::fputs(usageText, what == "--help" || what == "-h" ? stdout : stderr);
+  return what == "--help" || what == "-h" ? 0 : 2;
+}

@@ -1,0 +1,212 @@
+// Scene from outside: draws the viewer's own axes and objects from a fixed
+// far viewpoint, with what the viewer's camera does drawn in, and writes the
+// picture as a PNG file for docs/how-it-works.md.
+//
+//   orbits OUT  the eye's circle on the x, y and z orbits, traced by the
+//               viewer's own idle, with the start eye and the first tick's eye
+//   box OUT     the view box of the eye after the first tick: its near and
+//               far planes and the sides between them, from the projection
+//               the viewer's own reshape sets
+//
+// Usage: scene-outside orbits|box OUT
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "camera.h"
+#include "glut_include.h"
+#include "png_frame.h"
+#include "scene.h"
+#include "viewer.h"
+#include "window_harness.h"
+
+namespace {
+
+constexpr char usageText[] = "usage: scene-outside orbits|box OUT\n";
+constexpr int pictureSide = 600;      // pixels
+constexpr GLfloat markerSize = 1.5f;  // world units from a marked point to its cross's ends
+
+using Point = std::array<double, 3>;
+
+struct Colour {
+  GLfloat red, green, blue;
+};
+
+constexpr Colour xOrbitColour{0, 1, 1};
+constexpr Colour yOrbitColour{1, 1, 0};
+constexpr Colour zOrbitColour{1, 0, 1};
+constexpr Colour startColour{1, 1, 1};
+constexpr Colour firstTickColour{1, 0.5f, 0};
+constexpr Colour nearPlaneColour{1, 1, 1};
+constexpr Colour farPlaneColour{0.3f, 0.6f, 1};
+
+// Where the outside view looks from, and how much of the world it spans.
+struct Viewpoint {
+  Point eye;
+  double halfSide;  // world units from the picture's centre to its edge
+};
+
+constexpr Viewpoint orbitsView{{60, 45, 75}, 34};
+constexpr Viewpoint boxView{{-40, 120, 160}, 110};
+
+void setColour(const Colour& colour) { glColor3f(colour.red, colour.green, colour.blue); }
+
+void vertex(const Point& p)
+{
+  glVertex3f(static_cast<GLfloat>(p[0]), static_cast<GLfloat>(p[1]), static_cast<GLfloat>(p[2]));
+}
+
+void drawSceneFrom(const Viewpoint& view)
+{
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-view.halfSide, view.halfSide, -view.halfSide, view.halfSide, 1, 1000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(view.eye[0], view.eye[1], view.eye[2], 0, 0, 0, 0, 1, 0);
+  drawAxes();
+  drawObjects();
+}
+
+void markPoint(const Point& p, const Colour& colour)
+{
+  setColour(colour);
+  glBegin(GL_LINES);
+  for (int axis = 0; axis < 3; ++axis) {
+    Point from = p;
+    Point to = p;
+    from[static_cast<std::size_t>(axis)] -= markerSize;
+    to[static_cast<std::size_t>(axis)] += markerSize;
+    vertex(from);
+    vertex(to);
+  }
+  glEnd();
+}
+
+Point currentEye() { return {eyeX, eyeY, eyeZ}; }
+
+void drawOrbits()
+{
+  for (const auto& [axis, colour] :
+       {std::pair{'x', xOrbitColour}, {'y', yOrbitColour}, {'z', zOrbitColour}}) {
+    initCamera();
+    orbitAxis = axis;
+    setColour(colour);
+    // One turn: the ticks until the angle wraps.
+    glBegin(GL_LINE_LOOP);
+    for (double before = -1; angle > before;) {
+      before = angle;
+      idle();
+      vertex(currentEye());
+    }
+    glEnd();
+  }
+  initCamera();
+  markPoint(currentEye(), startColour);
+  idle();
+  markPoint(currentEye(), firstTickColour);
+}
+
+Point along(const Point& origin, const std::array<Point, 3>& basis, const Point& amounts)
+{
+  Point p = origin;
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = 0; j < 3; ++j)
+      p[j] += amounts[i] * basis[i][j];
+  return p;
+}
+
+Point unit(const Point& v)
+{
+  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+Point cross(const Point& a, const Point& b)
+{
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The orthographic box of the viewer's projection, set by its own reshape,
+// around the eye the camera holds, read back from GL.
+void drawViewBox()
+{
+  initCamera();
+  idle();
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  reshape(pictureSide, pictureSide);
+  GLdouble projection[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  // An orthographic matrix maps x to (2x - (r + l)) / (r - l), and depth
+  // likewise: its edges are where that reaches -1 and 1.
+  const double halfWidth = 1 / projection[0];
+  const double halfHeight = 1 / projection[5];
+  const double nearDistance = (projection[14] + 1) / projection[10];
+  const double farDistance = (projection[14] - 1) / projection[10];
+  const Point eye = currentEye();
+  const Point forward = unit({centerX - eyeX, centerY - eyeY, centerZ - eyeZ});
+  const Point side = unit(cross(forward, {upX, upY, upZ}));
+  const Point up = cross(side, forward);
+  const std::array<Point, 3> basis{side, up, forward};
+  const auto corner = [&](double x, double y, double distance) {
+    return along(eye, basis, {x * halfWidth, y * halfHeight, distance});
+  };
+  const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const auto& [distance, colour] :
+       {std::pair{nearDistance, nearPlaneColour}, {farDistance, farPlaneColour}}) {
+    setColour(colour);
+    glBegin(GL_LINE_LOOP);
+    for (const auto& c : corners)
+      vertex(corner(c[0], c[1], distance));
+    glEnd();
+  }
+  setColour(farPlaneColour);
+  glBegin(GL_LINES);
+  for (const auto& c : corners) {
+    vertex(corner(c[0], c[1], nearDistance));
+    vertex(corner(c[0], c[1], farDistance));
+  }
+  glEnd();
+  markPoint(eye, firstTickColour);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+  const std::string what = argc == 3 ? argv[1] : "";
+  if (what != "orbits" && what != "box") {
+    const bool help =
+        argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    std::fputs(usageText, help ? stdout : stderr);
+    return help ? 0 : 2;
+  }
+  startHarness();
+  if (!useWindow(pictureSide, pictureSide)) {
+    std::fprintf(stderr, "scene-outside: the window never showed\n");
+    return 1;
+  }
+  if (what == "orbits") {
+    drawSceneFrom(orbitsView);
+    drawOrbits();
+  } else {
+    drawSceneFrom(boxView);
+    drawViewBox();
+  }
+  glutSwapBuffers();
+  const std::string problem = writePng(argv[2], readShownFrame(pictureSide, pictureSide));
+  if (!problem.empty()) {
+    std::fprintf(stderr, "scene-outside: %s\n", problem.c_str());
+    return 1;
+  }
+  return 0;
+}
