@@ -1,7 +1,10 @@
 // Frame-cost benchmark: the program's own tick and frame (idle, then display,
 // swap included) against a frame that only clears and swaps, the floor of
 // this display path. The two are timed in alternation so that a machine
-// whose speed drifts slows both alike. Prints a Markdown table.
+// whose speed drifts slows both alike. Then the viewer's frames alone, back
+// to back as GLUT's loop runs them, for the processor time they take: Mesa's
+// llvmpipe draws on several threads, so it can pass one core. Prints Markdown
+// tables.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +30,7 @@ constexpr int warmUpFrames = 300;
 // Frames of each kind; a first argument may give another count.
 constexpr int defaultMeasuredFrames = 3000;
 constexpr int maxMeasuredFrames = 1000000;
+constexpr int ticksPerTurn = 720;  // a full turn at the start step of half a degree
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,6 +62,16 @@ void clearOnlyFrame()
 {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glutSwapBuffers();
+}
+
+double processorSeconds()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double secondsFor(void (*frame)())
@@ -127,6 +141,13 @@ int main(int argc, char* argv[])
     clearOnly.push_back(secondsFor(clearOnlyFrame));
   }
 
+  const double processorAtStart = processorSeconds();
+  const auto runAtStart = Clock::now();
+  for (int frame = 0; frame < measuredFrames; ++frame)
+    programFrame();
+  const double cores = (processorSeconds() - processorAtStart) /
+                       std::chrono::duration<double>(Clock::now() - runAtStart).count();
+
   const Spread programSpread = spreadOf(program);
   const Spread clearSpread = spreadOf(clearOnly);
   rusage usage{};
@@ -145,7 +166,11 @@ int main(int argc, char* argv[])
   std::printf("| process start to first swapped frame | %.0f ms |\n", startUpSeconds * 1e3);
   std::printf("| peak resident memory | %.1f MiB |\n",
               static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("| one turn (%d frames) at the median frame rate | %.2f s |\n", ticksPerTurn,
+              ticksPerTurn * programSpread.median);
   std::printf("| orbit speed at the median frame rate | %.0f degrees/s |\n",
-              0.5 / programSpread.median);
+              360.0 / ticksPerTurn / programSpread.median);
+  std::printf("| processor time of the running viewer, %d frames back to back | %.2f cores |\n",
+              measuredFrames, cores);
   return 0;
 }
