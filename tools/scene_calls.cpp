@@ -222,16 +222,17 @@ int printFrame()
   std::printf("```\n\nEvery frame (`display` in `src/scene.cpp`), at the start view:\n\n");
   const std::vector<GlCall> calls = recordFrame();
   std::printf("| part | calls | how many |\n|---|---|---|\n");
-  bool figureShown = false;
+  std::string firstFigure;
   for (const Group& group : frameGroups(calls)) {
     std::string listed;
-    if (isFigure(group) && figureShown) {
-      listed = "as object 4, with its own translation and scale";
+    if (isFigure(group) && !firstFigure.empty()) {
+      listed = "as " + firstFigure + ", with its own translation and scale";
     } else {
       for (const GlCall& call : group.calls)
         listed += (listed.empty() ? "`" : "`, `") + inCell(call);
       listed += "`";
-      figureShown = figureShown || isFigure(group);
+      if (isFigure(group))
+        firstFigure = group.name;
     }
     std::printf("| %s | %s | %zu |\n", group.name.c_str(), listed.c_str(), group.calls.size());
   }
@@ -370,6 +371,17 @@ int printNumbers()
     ++presses;
   }
   std::printf("pressesToAxis %d\n", presses);
+  std::vector<int> figureRows;
+  int row = 0;
+  for (const Group& group : frameGroups(recordFrame())) {
+    if (group.name.rfind("object ", 0) != 0)
+      continue;
+    ++row;
+    if (isFigure(group))
+      figureRows.push_back(row);
+  }
+  if (!figureRows.empty())
+    std::printf("figureRows %d to %d\nobjectRows %d\n", figureRows.front(), figureRows.back(), row);
   for (const auto& [width, height] : {std::pair{600, 600}, {1200, 600}, {600, 1200}}) {
     resetRecorder();
     reshape(width, height);
