@@ -36,10 +36,13 @@ MOST_DIFFERING_PIXELS = {"chromium": 600, "firefox": 400, "webkit": 400}
 TEST_SECONDS = 240
 
 # Losses of the WebGL context in a row, and how far the JavaScript heap may
-# grow from the first to the last (where the browser tells): measured, it
-# fell by up to 8 MB or grew by up to 60 KB over five.
-LOSSES = 6
-HEAP_GROWTH_AFTER_LOSSES = 1024 * 1024
+# grow from the first to the last (where the browser tells). Each restore
+# makes some 4 MB of the emulation's buffers anew, and the old ones are
+# collected some time later, so one restore's worth may still be held either
+# way: measured over five, the heap fell by up to 8 MB or grew by up to 4 MB.
+# A restore that kept its old buffers would add 44 MB over eleven.
+LOSSES = 12
+HEAP_GROWTH_AFTER_LOSSES = 8 * 1024 * 1024
 
 # The viewer's window, in CSS pixels: the canvas's side where there is room.
 WINDOW_SIDE = 600
@@ -220,6 +223,18 @@ class PageTest(unittest.TestCase):
             " else setTimeout(wait, 20); })();" % condition, seconds)
         self.assertTrue(held, "not within %d s: %s" % (seconds, condition))
 
+    def show_script(self, script):
+        """Has the test page show the frame of a frame script, stopped there."""
+        status = self.browser.run("return Module.ccall('showScript', 'number', ['string'], [arguments[0]])", script)
+        self.assertEqual(status, 0, "the test page refused the script " + script)
+        self.browser.next_frames()
+
+    def assert_canvas_shows(self, picture, message=None):
+        """The canvas is PICTURE but for the pixels this engine settles its own way."""
+        differing = differing_pixels(self.browser.canvas_png(), picture)
+        print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
+        self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE], message)
+
     def status(self):
         return self.browser.run("return document.getElementById('status').textContent")
 
@@ -254,13 +269,8 @@ class TestPageFrames(PageTest):
         self.browser.open(page_url("test", "scene-viewer.html"))
         for picture, script in reference_states():
             with self.subTest(picture=os.path.relpath(picture, SOURCE_DIR)):
-                status = self.browser.run(
-                    "return Module.ccall('showScript', 'number', ['string'], [arguments[0]])", script)
-                self.assertEqual(status, 0, "the test page refused the script " + script)
-                self.browser.next_frames()
-                differing = differing_pixels(self.browser.canvas_png(), picture)
-                print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
-                self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE])
+                self.show_script(script)
+                self.assert_canvas_shows(picture)
 
 
 class TestLostContext(PageTest):
@@ -271,8 +281,7 @@ class TestLostContext(PageTest):
             self.skipTest("this browser cannot act out a lost context")
         picture = os.path.join(SOURCE_DIR, "tests", "reference", "stopped.png")
         script = dict(reference_states())[picture]
-        self.assertEqual(self.browser.run(
-            "return Module.ccall('showScript', 'number', ['string'], [arguments[0]])", script), 0)
+        self.show_script(script)
         lost = "!document.getElementById('gpu-lost').hidden && document.getElementById('canvas').hidden"
         heap_before = None
         for loss in range(LOSSES):
@@ -284,8 +293,7 @@ class TestLostContext(PageTest):
                 self.browser.run("loser.restoreContext()")
                 self.wait_for("!(%s)" % lost)
                 self.browser.next_frames()
-                self.assertLessEqual(differing_pixels(self.browser.canvas_png(), picture),
-                                     MOST_DIFFERING_PIXELS[ENGINE], "the picture came back otherwise")
+                self.assert_canvas_shows(picture, "the picture came back otherwise")
             # The first restore makes the emulation's buffers anew, and the
             # old ones go some seconds later: the heap is measured from there.
             heap_before = heap_before or self.browser.heap()
@@ -321,15 +329,10 @@ class TestDenseScreens(PageTest):
                 self.browser.open(page_url("test", "scene-viewer.html"))
                 side = WINDOW_SIDE * ratio
                 self.assertEqual(self.browser.run("return [canvas.width, canvas.height]"), [side, side])
-                status = self.browser.run(
-                    "return Module.ccall('showScript', 'number', ['string'], [arguments[0]])", script)
-                self.assertEqual(status, 0, "the test page refused the script " + script)
-                self.browser.next_frames()
-                differing = differing_pixels(self.browser.canvas_png(), picture)
-                print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
+                self.show_script(script)
                 # Measured: Chromium 157 and 205, Firefox (at 2) 0; the 600 pixel
                 # frame scaled up to 1200 differs in 5412.
-                self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE])
+                self.assert_canvas_shows(picture)
 
 
 class LivePageCases:
