@@ -2,10 +2,10 @@
 # The frame renderer gives the same pictures, bit for bit, for the same key
 # script and tick counts, and the script's keys change them.
 # The pictures must be the viewer's own: the renderer draws nothing itself.
-# Usage: frames_test.sh SCENE-FRAMES RENDERER-SOURCE-DIR
+# Usage: frames_test.sh SCENE-FRAMES RENDERER-SOURCE
 set -u
 frames=$1
-sources=$2
+source=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/frames-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -14,7 +14,7 @@ fail() {
   exit 1
 }
 
-if grep -nE '\<(gl(Begin|Vertex|Color|Translate|Rotate|Scale|Ortho|Viewport)|glu(LookAt|Cylinder)|glutSolid|glutWire)' "$sources"/*.cpp; then
+if grep -nE '\<(gl(Begin|Vertex|Color|Translate|Rotate|Scale|Ortho|Viewport)|glu(LookAt|Cylinder)|glutSolid|glutWire)' "$source"; then
   fail "the frame renderer draws or projects by itself instead of through the viewer's display and reshape"
 fi
 
