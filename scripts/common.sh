@@ -13,7 +13,7 @@ test_packages=(libgtest-dev libx11-dev git "${tools_packages[@]}")
 
 # What the scripts use of each Debian package, so that on a system without
 # apt they can see whether it is there: a command, a header, or a Python
-# module. A driver gives nothing to look for.
+# module. A driver or a font gives nothing to look for.
 declare -A package_gives=(
   [g++]="command g++" [clang]="command clang++" [cmake]="command cmake" [make]="command make"
   [git]="command git" [file]="command file" [dpkg-dev]="command dpkg-shlibdeps"
@@ -21,7 +21,7 @@ declare -A package_gives=(
   [libgl-dev]="header GL/gl.h" [libgtest-dev]="header gtest/gtest.h"
   [libx11-dev]="header X11/Xlib.h" [libpng-dev]="header png.h"
   [xvfb]="command Xvfb" [xauth]="command xauth" [xdotool]="command xdotool"
-  [imagemagick]="command convert" [libgl1-mesa-dri]="" [mesa-utils]="command glxinfo"
+  [imagemagick]="command convert" [libgl1-mesa-dri]="" [fonts-dejavu-core]="" [mesa-utils]="command glxinfo"
   [clang-format]="command clang-format" [clang-tidy]="command clang-tidy"
   [shellcheck]="command shellcheck" [debootstrap]="command debootstrap"
   [emscripten]="command emcc" [chromium]="command chromium" [chromium-driver]="command chromedriver"

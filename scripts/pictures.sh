@@ -18,7 +18,8 @@ case "${1:-}" in
 *) die "Usage: $0 [--check]" ;;
 esac
 
-need_packages "${build_packages[@]}" "${tools_packages[@]}" "${display_packages[@]}"
+# The numbers on the start view are set in DejaVu Sans.
+need_packages "${build_packages[@]}" "${tools_packages[@]}" "${display_packages[@]}" fonts-dejavu-core
 build_preset tools
 tools="$project_root/build/tools/tools"
 frames="$tools/scene-frames"
