@@ -8,15 +8,16 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev)
 display_packages=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 tools_packages=(libpng-dev)
-# What the tests build with; running the display tests takes display_packages too.
-test_packages=(libgtest-dev libx11-dev git "${tools_packages[@]}")
+# What the tests build and run with (the wrappers' self-check takes Git and
+# Python); running the display tests takes display_packages too.
+test_packages=(libgtest-dev libx11-dev git python3 "${tools_packages[@]}")
 
 # What the scripts use of each Debian package, so that on a system without
 # apt they can see whether it is there: a command, a header, or a Python
 # module. A driver or a font gives nothing to look for.
 declare -A package_gives=(
   [g++]="command g++" [clang]="command clang++" [cmake]="command cmake" [make]="command make"
-  [git]="command git" [file]="command file" [dpkg-dev]="command dpkg-shlibdeps"
+  [git]="command git" [python3]="command python3" [file]="command file" [dpkg-dev]="command dpkg-shlibdeps"
   [freeglut3-dev]="header GL/freeglut.h" [libglu1-mesa-dev]="header GL/glu.h"
   [libgl-dev]="header GL/gl.h" [libgtest-dev]="header gtest/gtest.h"
   [libx11-dev]="header X11/Xlib.h" [libpng-dev]="header png.h"
