@@ -17,14 +17,13 @@
 #include <vector>
 
 #include "camera.h"
+#include "camera_geometry.h"
 #include "gl_recorder.h"
 #include "scene.h"
 #include "viewer.h"
 
 namespace {
 
-constexpr char usageText[] =
-    "usage: scene-calls start-up | loop | frame | table | labels | numbers\n";
 constexpr int windowSide = 600;                 // pixels, as the viewer opens
 constexpr std::size_t mostFunctionsListed = 6;  // in the loop's figure, for one callback
 
@@ -45,6 +44,11 @@ std::string number(double value)
   char text[32];
   std::snprintf(text, sizeof text, "%g", value == 0 ? 0.0 : value);
   return text;
+}
+
+std::string triple(double x, double y, double z)
+{
+  return "(" + number(x) + ", " + number(y) + ", " + number(z) + ")";
 }
 
 std::string callbackName(const std::string& function)
@@ -97,11 +101,22 @@ std::string inCell(const GlCall& call)
   return text;
 }
 
-// One frame's calls, cut where the code's groups begin and end.
+// One frame's calls, cut where the code's groups begin and end: each of
+// the objects is named by this and its row number.
+const std::string objectPrefix = "object ";
+
 struct Group {
   std::string name;
   std::vector<GlCall> calls;
 };
+
+bool isObject(const Group& group) { return group.name.rfind(objectPrefix, 0) == 0; }
+
+// How a call changes the depth of the matrix stack.
+int depthChange(const GlCall& call)
+{
+  return call.function == "glPushMatrix" ? 1 : call.function == "glPopMatrix" ? -1 : 0;
+}
 
 std::vector<Group> frameGroups(const std::vector<GlCall>& calls)
 {
@@ -115,11 +130,11 @@ std::vector<Group> frameGroups(const std::vector<GlCall>& calls)
     groups[2].calls.push_back(calls[index++]);
   int objects = 0;
   while (index < calls.size() && calls[index].function == "glPushMatrix") {
-    Group object{"object " + std::to_string(++objects), {}};
+    Group object{objectPrefix + std::to_string(++objects), {}};
     int depth = 0;
     do {
       const GlCall& call = calls[index++];
-      depth += call.function == "glPushMatrix" ? 1 : call.function == "glPopMatrix" ? -1 : 0;
+      depth += depthChange(call);
       object.calls.push_back(call);
     } while (depth > 0 && index < calls.size());
     groups.push_back(object);
@@ -252,7 +267,7 @@ int printTable()
   const std::vector<Group> groups = frameGroups(recordFrame());
   int row = 0;
   for (const Group& group : groups) {
-    if (group.name.rfind("object ", 0) != 0)
+    if (!isObject(group))
       continue;
     std::string colour = "set by the figure";
     std::string transforms;
@@ -260,19 +275,21 @@ int printTable()
     int depth = 0;
     for (const GlCall& call : group.calls) {
       const std::string& function = call.function;
-      depth += function == "glPushMatrix" ? 1 : function == "glPopMatrix" ? -1 : 0;
+      depth += depthChange(call);
       if (depth != 1)
         continue;
       const auto& a = call.arguments;
+      const auto addTransform = [&](const std::string& transform) {
+        transforms += (transforms.empty() ? "" : "; ") + transform;
+      };
       if (function == "glColor3f" && drawn.empty())
-        colour = "(" + number(a[0]) + ", " + number(a[1]) + ", " + number(a[2]) + ")";
-      else if (function == "glTranslatef" || function == "glScalef")
-        transforms += std::string(transforms.empty() ? "" : "; ") +
-                      (function == "glTranslatef" ? "translate (" : "scale (") + number(a[0]) +
-                      ", " + number(a[1]) + ", " + number(a[2]) + ")";
+        colour = triple(a[0], a[1], a[2]);
+      else if (function == "glTranslatef")
+        addTransform("translate " + triple(a[0], a[1], a[2]));
+      else if (function == "glScalef")
+        addTransform("scale " + triple(a[0], a[1], a[2]));
       else if (function == "glRotatef")
-        transforms += std::string(transforms.empty() ? "" : "; ") + "rotate " + number(a[0]) +
-                      " about (" + number(a[1]) + ", " + number(a[2]) + ", " + number(a[3]) + ")";
+        addTransform("rotate " + number(a[0]) + " about " + triple(a[1], a[2], a[3]));
       else if (function == "glutSolidCube")
         drawn = "`glutSolidCube(" + number(a[0]) + ")`";
       else if (function == "glutWireCube")
@@ -295,26 +312,12 @@ int printLabels()
   const std::vector<double> ortho = recordedCalls[3].arguments;
   const std::vector<GlCall> calls = recordFrame();
   const std::vector<double>& look = calls[4].arguments;
-  const double eye[3] = {look[0], look[1], look[2]};
-  double forward[3] = {look[3] - eye[0], look[4] - eye[1], look[5] - eye[2]};
-  const double up[3] = {look[6], look[7], look[8]};
-  const auto normalise = [](double* v) {
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    for (int i = 0; i < 3; ++i)
-      v[i] /= length;
-  };
-  normalise(forward);
-  double side[3] = {forward[1] * up[2] - forward[2] * up[1],
-                    forward[2] * up[0] - forward[0] * up[2],
-                    forward[0] * up[1] - forward[1] * up[0]};
-  normalise(side);
-  const double trueUp[3] = {side[1] * forward[2] - side[2] * forward[1],
-                            side[2] * forward[0] - side[0] * forward[2],
-                            side[0] * forward[1] - side[1] * forward[0]};
+  const Point eye{look[0], look[1], look[2]};
+  const ViewFrame view = lookAtFrame(eye, {look[3], look[4], look[5]}, {look[6], look[7], look[8]});
   const auto print = [&](const std::string& label, const std::vector<double>& point) {
-    const double d[3] = {point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]};
-    const double x = d[0] * side[0] + d[1] * side[1] + d[2] * side[2];
-    const double y = d[0] * trueUp[0] + d[1] * trueUp[1] + d[2] * trueUp[2];
+    const Point fromEye{point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]};
+    const double x = dot(fromEye, view.side);
+    const double y = dot(fromEye, view.up);
     const double column = (x - ortho[0]) / (ortho[1] - ortho[0]) * windowSide;
     const double row = (ortho[3] - y) / (ortho[3] - ortho[2]) * windowSide;
     std::printf("%s %.0f %.0f\n", label.c_str(), column, row);
@@ -322,10 +325,10 @@ int printLabels()
   for (const Group& group : frameGroups(calls)) {
     if (group.name == "axes")
       print("A", group.calls[4].arguments);
-    else if (group.name.rfind("object ", 0) == 0)
+    else if (isObject(group))
       for (const GlCall& call : group.calls)
         if (call.function == "glTranslatef") {
-          print(group.name.substr(7), call.arguments);
+          print(group.name.substr(objectPrefix.size()), call.arguments);
           break;
         }
   }
@@ -334,9 +337,7 @@ int printLabels()
 
 int printNumbers()
 {
-  const auto eyeNow = [] {
-    return "(" + number(eyeX) + ", " + number(eyeY) + ", " + number(eyeZ) + ")";
-  };
+  const auto eyeNow = [] { return triple(eyeX, eyeY, eyeZ); };
   initCamera();
   std::printf("startEye %s\nstartUpY %s\nstartRadius %s\nstartStep %.15g\n", eyeNow().c_str(),
               number(upY).c_str(), number(radius).c_str(), angleStep);
@@ -345,11 +346,7 @@ int printNumbers()
   idle();
   std::printf("firstTickEye %s\nfirstTickAngle %.15g\nyOrbitHeight %s\n", eyeNow().c_str(), angle,
               number(eyeY).c_str());
-  long ticks = 1;
-  for (double before = 0; angle > before; ++ticks) {
-    before = angle;
-    idle();
-  }
+  const long ticks = 1 + playOneTurn([] {});
   std::printf("ticksToWrap %ld\nangleAfterWrap %.15g\n", ticks, angle);
   initCamera();
   keyboard('j', 0, 0);
@@ -374,7 +371,7 @@ int printNumbers()
   std::vector<int> figureRows;
   int row = 0;
   for (const Group& group : frameGroups(recordFrame())) {
-    if (group.name.rfind("object ", 0) != 0)
+    if (!isObject(group))
       continue;
     ++row;
     if (isFigure(group))
@@ -398,19 +395,20 @@ int printNumbers()
 
 int main(int argc, char* argv[])
 {
+  const std::pair<const char*, int (*)()> parts[] = {
+      {"start-up", printStartUp}, {"loop", printLoop},     {"frame", printFrame},
+      {"table", printTable},      {"labels", printLabels}, {"numbers", printNumbers},
+  };
   const std::string what = argc == 2 ? argv[1] : "";
-  if (what == "start-up")
-    return printStartUp();
-  if (what == "loop")
-    return printLoop();
-  if (what == "frame")
-    return printFrame();
-  if (what == "table")
-    return printTable();
-  if (what == "labels")
-    return printLabels();
-  if (what == "numbers")
-    return printNumbers();
-  std::fputs(usageText, what == "--help" || what == "-h" ? stdout : stderr);
-  return what == "--help" || what == "-h" ? 0 : 2;
+  std::string usage = "usage: scene-calls";
+  const char* separator = " ";
+  for (const auto& [name, print] : parts) {
+    if (what == name)
+      return print();
+    usage += separator + std::string(name);
+    separator = " | ";
+  }
+  const bool help = what == "--help" || what == "-h";
+  std::fprintf(help ? stdout : stderr, "%s\n", usage.c_str());
+  return help ? 0 : 2;
 }

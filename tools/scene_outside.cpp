@@ -11,12 +11,11 @@
 // Usage: scene-outside orbits|box OUT
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "camera.h"
+#include "camera_geometry.h"
 #include "glut_include.h"
 #include "png_frame.h"
 #include "scene.h"
@@ -28,8 +27,6 @@ namespace {
 constexpr char usageText[] = "usage: scene-outside orbits|box OUT\n";
 constexpr int pictureSide = 600;      // pixels
 constexpr GLfloat markerSize = 1.5f;  // world units from a marked point to its cross's ends
-
-using Point = std::array<double, 3>;
 
 struct Colour {
   GLfloat red, green, blue;
@@ -97,39 +94,14 @@ void drawOrbits()
     initCamera();
     orbitAxis = axis;
     setColour(colour);
-    // One turn: the ticks until the angle wraps.
     glBegin(GL_LINE_LOOP);
-    for (double before = -1; angle > before;) {
-      before = angle;
-      idle();
-      vertex(currentEye());
-    }
+    playOneTurn([] { vertex(currentEye()); });
     glEnd();
   }
   initCamera();
   markPoint(currentEye(), startColour);
   idle();
   markPoint(currentEye(), firstTickColour);
-}
-
-Point along(const Point& origin, const std::array<Point, 3>& basis, const Point& amounts)
-{
-  Point p = origin;
-  for (std::size_t i = 0; i < 3; ++i)
-    for (std::size_t j = 0; j < 3; ++j)
-      p[j] += amounts[i] * basis[i][j];
-  return p;
-}
-
-Point unit(const Point& v)
-{
-  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  return {v[0] / length, v[1] / length, v[2] / length};
-}
-
-Point cross(const Point& a, const Point& b)
-{
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 // The orthographic box of the viewer's projection, set by its own reshape,
@@ -153,12 +125,13 @@ void drawViewBox()
   const double nearDistance = (projection[14] + 1) / projection[10];
   const double farDistance = (projection[14] - 1) / projection[10];
   const Point eye = currentEye();
-  const Point forward = unit({centerX - eyeX, centerY - eyeY, centerZ - eyeZ});
-  const Point side = unit(cross(forward, {upX, upY, upZ}));
-  const Point up = cross(side, forward);
-  const std::array<Point, 3> basis{side, up, forward};
+  const ViewFrame view = lookAtFrame(eye, {centerX, centerY, centerZ}, {upX, upY, upZ});
   const auto corner = [&](double x, double y, double distance) {
-    return along(eye, basis, {x * halfWidth, y * halfHeight, distance});
+    Point p = eye;
+    for (std::size_t i = 0; i < 3; ++i)
+      p[i] +=
+          x * halfWidth * view.side[i] + y * halfHeight * view.up[i] + distance * view.forward[i];
+    return p;
   };
   const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (const auto& [distance, colour] :
