@@ -37,12 +37,12 @@ START_SECONDS = 60
 RUNNING_SECONDS = 20
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
-# Waits until the viewer has run its main, then for one more frame; gives
-# false if it has not run within the time given.
-WAIT_RUNNING = """const done = arguments[arguments.length - 1];
+# Waits until a script expression holds, or gives false once the seconds
+# given have passed.
+WAIT_UNTIL = """const done = arguments[arguments.length - 1];
 const until = performance.now() + 1000 * arguments[0];
 (function wait() {
-  if (window.Module && Module.calledRun) requestAnimationFrame(() => done(true));
+  if (%s) done(true);
   else if (performance.now() > until) done(false);
   else setTimeout(wait, 20);
 })();"""
@@ -172,8 +172,15 @@ class Browser:
     def open(self, url, running=True):
         """Opens a page and, unless told otherwise, waits until the viewer runs."""
         self.navigate(url)
-        if running and not self.run_async(WAIT_RUNNING, RUNNING_SECONDS):
+        if not running:
+            return
+        if not self.wait_until("window.Module && Module.calledRun", RUNNING_SECONDS):
             raise AssertionError("the viewer did not run within %d s of opening %s" % (RUNNING_SECONDS, url))
+        self.next_frames(1)
+
+    def wait_until(self, condition, seconds):
+        """Whether the script expression CONDITION came to hold within SECONDS."""
+        return self.run_async(WAIT_UNTIL % condition, seconds)
 
     def next_frames(self, count=2):
         """Waits for the browser to show this many more frames."""

@@ -215,13 +215,14 @@ class PageTest(unittest.TestCase):
         connections = [line for line in self.browser.watch.take() if host_of(line) not in BROWSER_OWN_HOSTS]
         self.assertEqual(connections, [], "the page connected to another host")
 
-    def wait_for(self, condition, seconds=10):
+    def wait_for(self, condition, seconds=10, message=None):
         """Waits until the script expression CONDITION holds; fails after SECONDS."""
-        held = self.browser.run_async(
-            "const done = arguments[arguments.length - 1]; const until = performance.now() + 1000 * arguments[0];"
-            " (function wait() { if (%s) done(true); else if (performance.now() > until) done(false);"
-            " else setTimeout(wait, 20); })();" % condition, seconds)
-        self.assertTrue(held, "not within %d s: %s" % (seconds, condition))
+        self.assertTrue(self.browser.wait_until(condition, seconds),
+                        message or "not within %d s: %s" % (seconds, condition))
+
+    def button(self, text):
+        """The key button that reads TEXT."""
+        return [element for element, shown, _ in self.browser.buttons() if shown == text][0]
 
     def show_script(self, script):
         """Has the test page show the frame of a frame script, stopped there."""
@@ -256,6 +257,11 @@ class PageTest(unittest.TestCase):
             self.assertGreaterEqual(bottom - top, 44, "a button is lower than 44 px")
             self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= height,
                             "a button is off the screen")
+
+    def assert_buffer_has_the_screen_s_pixels(self, layout, ratio):
+        left, _, right, _ = layout["canvas"]
+        side = round((right - left) * ratio)
+        self.assertEqual(layout["buffer"], [side, side], "the drawing buffer is not the screen's pixels")
 
     def shot_after(self, seconds=0.0):
         """The canvas once SECONDS have passed and the browser has shown new frames."""
@@ -296,7 +302,8 @@ class TestLostContext(PageTest):
                 self.assert_canvas_shows(picture, "the picture came back otherwise")
             # The first restore makes the emulation's buffers anew, and the
             # old ones go some seconds later: the heap is measured from there.
-            heap_before = heap_before or self.browser.heap()
+            if loss == 0:
+                heap_before = self.browser.heap()
         heap_after = self.browser.heap()
         if heap_before:
             print("   the heap grew by %d bytes over %d more losses" % (heap_after[0] - heap_before[0], LOSSES - 1),
@@ -304,7 +311,7 @@ class TestLostContext(PageTest):
             self.assertLess(heap_after[0] - heap_before[0], HEAP_GROWTH_AFTER_LOSSES,
                             "the heap grew by %d bytes" % (heap_after[0] - heap_before[0]))
         # The orbit stopped at j: the j button runs it backwards.
-        self.browser.click([element for element, text, _ in self.browser.buttons() if text == "j"][0])
+        self.browser.click(self.button("j"))
         self.assertEqual(self.status(), "The orbit runs again at half a degree a tick, backwards.")
 
 
@@ -548,15 +555,12 @@ class TestServedPage(LivePageCases, PageTest):
         if ENGINE == "firefox":
             self.skipTest("Firefox under its driver loads the .wasm from disk, and the page runs")
         self.browser.open("file://" + os.path.join(BUILD_WEB, "served", "scene-viewer.html"), running=False)
-        shown = self.browser.run_async(
-            "const done = arguments[arguments.length - 1]; const until = performance.now() + 10000;"
-            " (function wait() { const word = document.getElementById('no-server');"
-            " if (!word.hidden || performance.now() > until) done([word.hidden, word.innerText,"
+        self.wait_for("!document.getElementById('no-server').hidden",
+                      message="the page says nothing of the server it needs")
+        text, controls_height, canvas_height = self.browser.run(
+            "return [document.getElementById('no-server').innerText,"
             " document.getElementById('controls').getBoundingClientRect().height,"
-            " document.getElementById('canvas').getBoundingClientRect().height]);"
-            " else setTimeout(wait, 50); })();")
-        hidden, text, controls_height, canvas_height = shown
-        self.assertFalse(hidden, "the page says nothing of the server it needs")
+            " document.getElementById('canvas').getBoundingClientRect().height]")
         self.assertIn("must be served by a web server", text)
         self.assertIn("single-file page, which needs no server", text)
         self.assertEqual((controls_height, canvas_height), (0, 0), "keys or a black canvas are still offered")
@@ -636,10 +640,8 @@ class TestScreens(PageTest):
                 self.browser.open(page_url("scene-viewer.html"))
                 layout = self.browser.run(LAYOUT)
                 self.assert_laid_out_within(layout, width, height)
-                left, _, right, _ = layout["canvas"]
-                side = round((right - left) * ratio)
-                self.assertEqual(layout["buffer"], [side, side], "the drawing buffer is not the screen's pixels")
-                j = [element for element, text, _ in self.browser.buttons() if text == "j"][0]
+                self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
+                j = self.button("j")
                 self.browser.tap(j)
                 self.browser.tap(j)
                 self.browser.next_frames()
@@ -661,9 +663,7 @@ class TestScreens(PageTest):
                 self.browser.next_frames(3)
                 layout = self.browser.run(LAYOUT)
                 self.assert_laid_out_within(layout, width, height)
-                left, _, right, _ = layout["canvas"]
-                side = round((right - left) * ratio)
-                self.assertEqual(layout["buffer"], [side, side], "the drawing buffer did not follow")
+                self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
 
     def test_a_narrow_desktop_window_shows_it_all(self):
         self.browser.set_window_size(500, 700)

@@ -21,8 +21,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pressKey(int key)
   keyboard(static_cast<unsigned char>(key), 0, 0);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int orbitAxisKey() { return orbitAxis; }
-
 extern "C" EMSCRIPTEN_KEEPALIVE double orbitRadius() { return radius; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double orbitAngleStep() { return angleStep; }
