@@ -89,9 +89,9 @@ def measure(page, engine, ratio, seconds):
     print("| the live page, %g s in %s at %d device pixels a CSS pixel | value |" % (seconds, engine, ratio))
     print("|---|---|")
     print("| drawing buffer | %d x %d |" % (buffer, buffer))
-    print("| idle ticks a second | %.0f |" % ((ticks1 - ticks0) / elapsed))
-    print("| frames shown a second | %.0f |" % ((frames1 - frames0) / elapsed))
     ticks_a_second = (ticks1 - ticks0) / elapsed
+    print("| idle ticks a second | %.0f |" % ticks_a_second)
+    print("| frames shown a second | %.0f |" % ((frames1 - frames0) / elapsed))
     print("| orbit speed: degrees a second, and one turn (%d ticks) | %.0f degrees/s, %.1f s |" % (
         TICKS_A_TURN, ticks_a_second * 360 / TICKS_A_TURN, TICKS_A_TURN / ticks_a_second))
     print("| page loading to the viewer running | %.0f ms |" % running_at)
@@ -100,6 +100,7 @@ def measure(page, engine, ratio, seconds):
     else:
         print("| JavaScript heap | not told by this browser |")
     print("| WebAssembly memory | %.0f MiB |" % (wasm / mib))
+
 
 if __name__ == "__main__":
     main()

@@ -32,5 +32,6 @@ else
 fi
 step "Opening what the release holds"
 first=${clones[0]}
-/usr/bin/python3 "$first/tests/release_test.py" "$first/dist" "$(cache_value "$first/build/package" CMAKE_PROJECT_VERSION)" \
-  "$first/build/package" || die "The release is not what it says"
+version=$(cache_value "$first/build/package" CMAKE_PROJECT_VERSION)
+/usr/bin/python3 "$first/tests/release_test.py" "$first/dist" "$version" "$first/build/package" ||
+  die "The release is not what it says"

@@ -79,8 +79,8 @@ while read -r label column row; do
   labels+=(-annotate "+$((column + 4))+$((row - 4))" "$label")
 done <"$parts/labels"
 convert "$docs/start.png" +antialias -font DejaVu-Sans -pointsize 15 -fill white -stroke black \
-  -strokewidth 1 "${labels[@]}" -define png:exclude-chunks=date,time "PNG8:$figures/start-numbered.png" ||
-  die "ImageMagick could not number the start view"
+  -strokewidth 1 "${labels[@]}" "$parts/start-numbered.png" || die "ImageMagick could not number the start view"
+indexed "$parts/start-numbered.png" "$figures/start-numbered.png"
 say "   docs/how-it-works/start-numbered.png"
 for view in orbits box; do
   "$tools/scene-outside" "$view" "$parts/$view.png" || die "scene-outside failed on $view"
@@ -89,6 +89,8 @@ for view in orbits box; do
 done
 # i pressed more and more often early on the y orbit, each seen a little later.
 strip_presses=(0 4 8 10 12) strip_key_tick=40 strip_tick=90
+all_but_last=$(printf '%s, ' "${strip_presses[@]:0:${#strip_presses[@]}-1}")
+strip_words="${all_but_last%, } and ${strip_presses[-1]}"
 strip_frames=()
 for presses in "${strip_presses[@]}"; do
   keys=
@@ -99,7 +101,7 @@ for presses in "${strip_presses[@]}"; do
 done
 convert "${strip_frames[@]}" -sample 50% +append "$parts/strip.png" || die "ImageMagick could not make the strip"
 indexed "$parts/strip.png" "$figures/moving-in.png"
-say "   docs/how-it-works/moving-in.png: i pressed 0, 4, 8, 10 and 12 times"
+say "   docs/how-it-works/moving-in.png: i pressed $strip_words times"
 # The scripts of the states table's pictures that the page shows, and the
 # strip's, for its words.
 script_of() { awk -v picture="$1" '$1 == picture { $1 = ""; sub(/^ */, ""); print }' "$states"; }
@@ -110,8 +112,7 @@ script_of() { awk -v picture="$1" '$1 == picture { $1 = ""; sub(/^ */, ""); prin
   echo "wideWindow $(script_of docs/wide.png)"
   echo "farPlane $(script_of tests/reference/farther.png)"
   echo "farPresses $(script_of tests/reference/farther.png | grep -o m | wc -l)"
-  all_but_last=$(printf '%s, ' "${strip_presses[@]:0:${#strip_presses[@]}-1}")
-  echo "stripPresses ${all_but_last%, } and ${strip_presses[-1]}"
+  echo "stripPresses $strip_words"
   echo "stripKeyTick $strip_key_tick"
   echo "stripTick $strip_tick"
 } >>"$parts/numbers"
