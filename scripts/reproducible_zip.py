@@ -2,7 +2,7 @@
 wherever it is made: the folder itself is the zip's one top-level entry,
 entries come in name order, each with the time SOURCE_DATE_EPOCH names
 (or 1980-01-01) and a permission of 755 for programs and folders, 644 for
-the rest, and no owner.
+the rest, and no owner. It refuses a folder that holds a link.
 
 Usage: reproducible_zip.py FOLDER ZIP
 """
@@ -42,6 +42,9 @@ def main():
     with zipfile.ZipFile(archive, "w") as out:
         for path in sorted(paths, key=lambda p: os.path.relpath(p, parent).split(os.sep)):
             name = os.path.relpath(path, parent).replace(os.sep, "/")
+            # A link would come out as a second copy of what it points to.
+            if os.path.islink(path):
+                sys.exit("%s is a link; a zip for users holds each file once, under its own name" % path)
             if os.path.isdir(path):
                 out.writestr(entry(name + "/", 0o40755, stamp), b"")
                 continue
