@@ -1,10 +1,12 @@
 """Opens each file of a release as its user would and checks that it is what
-its name says: SHA256SUMS names every file and each checks; the single-file
-page runs from a folder of its own, with nothing beside it; the web zip,
-unpacked and served from 127.0.0.1, runs; the Windows zip's executable
-carries its icon, manifest and version information, and the zip the
-licences of what it has built in; the Debian package holds what the install
-puts in place. Each carries the notices that README.md says it carries.
+its name says: the release, each zip and the Debian package hold exactly the
+files listed below, none of them twice over and none a link; SHA256SUMS
+names every file and each checks; the single-file page runs from a folder of
+its own, with nothing beside it, and so does the web zip, unpacked and
+served from 127.0.0.1, each link of each page leading somewhere there; the
+Windows zip's executable carries its icon, manifest and version
+information, and the zip the licences of what it has built in. Each carries
+the notices that README.md says it carries.
 
 Usage: release_test.py DIST-DIR VERSION PACKAGE-BUILD-DIR [unittest options]
 The package build tree is the one scripts/package.sh made the .deb in.
@@ -12,11 +14,17 @@ The package build tree is the one scripts/package.sh made the .deb in.
 
 import glob
 import hashlib
+import io
 import os
+import stat
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
+import urllib.error
+import urllib.parse
+import urllib.request
 import zipfile
 
 from case_runner import run_cases
@@ -24,10 +32,56 @@ from case_runner import run_cases
 TESTS_DIR = os.path.dirname(os.path.abspath(__file__))
 DIST = VERSION = PACKAGE_TREE = None  # set from the command line
 
+# What a user finds in each artefact: every file, by its path; folders only
+# as the paths name them. {version}, {arch} and {appstream_id} are the
+# release's.
+RELEASE_FILES = (
+    "SHA256SUMS",
+    "scene-viewer-{version}-web.zip",
+    "scene-viewer-{version}-windows-x86_64.zip",
+    "scene-viewer-{version}.html",
+    "scene-viewer_{version}_{arch}.deb",
+)
+WINDOWS_ZIP_FILES = (
+    "LICENSE.txt",
+    "README.txt",
+    "bin/scene-viewer.exe",
+    "licenses/freeglut.txt",
+    "licenses/gcc-runtime.txt",
+    "licenses/mingw-w64-runtime.txt",
+)
+WEB_ZIP_FILES = ("README.txt", "scene-viewer.html", "scene-viewer.js", "scene-viewer.wasm")
+DEBIAN_PACKAGE_FILES = (
+    "usr/bin/scene-viewer",
+    "usr/share/applications/scene-viewer.desktop",
+    "usr/share/doc/scene-viewer/changelog.gz",
+    "usr/share/doc/scene-viewer/copyright",
+    "usr/share/icons/hicolor/256x256/apps/scene-viewer.png",
+    "usr/share/man/man1/scene-viewer.1.gz",
+    "usr/share/metainfo/{appstream_id}.metainfo.xml",
+)
+
 # The first line of the project's licence, which every artefact carries.
 OWN_LICENCE = "MIT License"
 # What the page's Licences section says of Emscripten's runtime.
 EMSCRIPTEN_NOTICE = "Emscripten's runtime"
+
+
+def named(files):
+    """The list with the release's own names filled in."""
+    arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                          check=True).stdout.strip()
+    appstream_id = ""
+    with open(os.path.join(PACKAGE_TREE, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for line in cache:
+            if line.startswith("SCENE_VIEWER_APPSTREAM_ID:"):
+                appstream_id = line.rstrip("\n").split("=", 1)[1]
+    return sorted(name.format(version=VERSION, arch=arch, appstream_id=appstream_id) for name in files)
+
+
+def folders_of(files):
+    return sorted({"/".join(name.split("/")[:depth]) + "/"
+                   for name in files for depth in range(1, name.count("/") + 1)})
 
 
 def dist_file(pattern):
@@ -44,6 +98,61 @@ def unzip(archive, into):
     if len(tops) != 1:
         raise AssertionError("%s does not unpack into one folder: %s" % (archive, sorted(tops)))
     return os.path.join(into, tops.pop())
+
+
+class Contents(unittest.TestCase):
+    """Each artefact holds exactly what a user expects of it, and nothing twice."""
+
+    def assert_no_two_alike(self, where, contents):
+        by_digest = {}
+        for name, data in contents.items():
+            by_digest.setdefault(hashlib.sha256(data).hexdigest(), []).append(name)
+        alike = [sorted(names) for names in by_digest.values() if len(names) > 1]
+        self.assertEqual(alike, [], where + " holds the same bytes under two names")
+
+    def assert_zip_holds(self, archive, files):
+        top = os.path.basename(archive)[:-len(".zip")]
+        with zipfile.ZipFile(archive) as contents:
+            entries = contents.infolist()
+            links = [e.filename for e in entries if stat.S_ISLNK(e.external_attr >> 16)]
+            self.assertEqual(links, [], archive + " holds a link")
+            self.assertEqual(sorted(e.filename for e in entries),
+                             sorted([top + "/"] + [top + "/" + name for name in files + folders_of(files)]),
+                             archive + " does not hold exactly its files")
+            self.assert_no_two_alike(archive, {e.filename: contents.read(e) for e in entries if not e.is_dir()})
+
+    def test_the_release_folder(self):
+        self.assertEqual(sorted(os.listdir(DIST)), named(RELEASE_FILES), "dist does not hold exactly the release")
+        paths = [os.path.join(DIST, name) for name in os.listdir(DIST)]
+        self.assertEqual([p for p in paths if os.path.islink(p) or not os.path.isfile(p)], [],
+                         "dist holds a link or a folder")
+        contents = {}
+        for path in paths:
+            with open(path, "rb") as data:
+                contents[path] = data.read()
+        self.assert_no_two_alike("dist", contents)
+
+    def test_the_windows_zip(self):
+        self.assert_zip_holds(dist_file("scene-viewer-*-windows-x86_64.zip"), named(WINDOWS_ZIP_FILES))
+
+    def test_the_web_zip(self):
+        self.assert_zip_holds(dist_file("scene-viewer-*-web.zip"), named(WEB_ZIP_FILES))
+
+    def test_the_debian_package(self):
+        listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", dist_file("scene-viewer_*.deb")],
+                                 capture_output=True, check=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(listing)) as tar:
+            members = tar.getmembers()
+            path = {m: os.path.normpath(m.name) for m in members}
+            self.assertEqual([path[m] for m in members if not (m.isfile() or m.isdir())], [],
+                             "the package holds a link or a special file")
+            files = named(DEBIAN_PACKAGE_FILES)
+            self.assertEqual(sorted(path[m] for m in members if m.isfile()), files,
+                             "the package does not hold exactly its files")
+            self.assertEqual(sorted(path[m] + "/" for m in members if m.isdir() and path[m] != "."),
+                             folders_of(files), "the package holds a folder of no file")
+            self.assert_no_two_alike("the package", {path[m]: tar.extractfile(m).read()
+                                                     for m in members if m.isfile()})
 
 
 class Checksums(unittest.TestCase):
@@ -83,6 +192,31 @@ class Pages(unittest.TestCase):
         self.assertIn(OWN_LICENCE, text)
         self.assertIn(EMSCRIPTEN_NOTICE, text)
         self.assertIn("University of Illinois", text, "Emscripten's own licence is missing")
+        self.assert_every_link_leads_somewhere(url)
+
+    def assert_every_link_leads_somewhere(self, url):
+        """Each link of the page, followed where the page was put: to a part of
+        the page, or to a file beside it that is there."""
+        links = self.browser.run("return Array.from(document.querySelectorAll('a[href], area[href]'))"
+                                 ".map((a) => a.getAttribute('href'))")
+        for link in links:
+            target = urllib.parse.urljoin(url, link)
+            page, fragment = urllib.parse.urldefrag(target)
+            if page == url:
+                self.assertTrue(self.browser.run("return document.getElementById(arguments[0]) !== null",
+                                                 fragment), "the link %s leads to no part of the page" % link)
+            elif target.startswith("file://"):
+                self.assertTrue(os.path.isfile(urllib.parse.unquote(urllib.parse.urlparse(page).path)),
+                                "the link %s leads to no file beside the page" % link)
+            elif urllib.parse.urlparse(target).netloc == urllib.parse.urlparse(url).netloc:
+                try:
+                    with urllib.request.urlopen(page, timeout=10) as answer:
+                        status = answer.status
+                except urllib.error.HTTPError as error:
+                    status = error.code
+                self.assertEqual(status, 200, "the link %s leads to no file beside the page" % link)
+            else:
+                self.fail("the link %s leads away from the page, where no release can vouch for it" % link)
 
     def test_single_file_page_runs_alone(self):
         with tempfile.TemporaryDirectory() as alone:
@@ -94,8 +228,6 @@ class Pages(unittest.TestCase):
     def test_web_zip_runs_served(self):
         with tempfile.TemporaryDirectory() as unpacked:
             folder = unzip(dist_file("scene-viewer-*-web.zip"), unpacked)
-            self.assertEqual(sorted(os.listdir(folder)),
-                             ["README.txt", "scene-viewer.html", "scene-viewer.js", "scene-viewer.wasm"])
             server = self.server_class(folder)
             try:
                 self.assert_runs_and_carries_licences(server.url + "scene-viewer.html")
@@ -107,9 +239,6 @@ class WindowsZip(unittest.TestCase):
     def test_executable_resources_and_licences(self):
         with tempfile.TemporaryDirectory() as unpacked:
             folder = unzip(dist_file("scene-viewer-*-windows-x86_64.zip"), unpacked)
-            for notice in ("LICENSE.txt", "README.txt", "licenses/freeglut.txt",
-                           "licenses/mingw-w64-runtime.txt", "licenses/gcc-runtime.txt"):
-                self.assertTrue(os.path.isfile(os.path.join(folder, notice)), "the zip has no " + notice)
             with open(os.path.join(folder, "LICENSE.txt"), encoding="utf-8") as licence:
                 self.assertIn(OWN_LICENCE, licence.read())
             resources = subprocess.run(
@@ -120,19 +249,9 @@ class WindowsZip(unittest.TestCase):
 
 
 class DebianPackage(unittest.TestCase):
-    def test_holds_what_the_install_puts_in_place(self):
-        package = dist_file("scene-viewer_*.deb")
-        listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], capture_output=True, check=True).stdout
-        files = subprocess.run(["tar", "-t"], input=listing, capture_output=True, check=True).stdout.decode()
-        in_package = {name[1:] for name in files.splitlines() if not name.endswith("/")}
-        with tempfile.TemporaryDirectory() as stage:
-            subprocess.run(["cmake", "--install", PACKAGE_TREE, "--prefix", "/usr"],
-                           env={**os.environ, "DESTDIR": stage}, capture_output=True, check=True)
-            installed = {os.path.join(root, name)[len(stage):]
-                         for root, _, names in os.walk(stage) for name in names}
-        self.assertEqual(in_package, installed)
+    def test_copyright_carries_the_licence(self):
         with tempfile.TemporaryDirectory() as unpacked:
-            subprocess.run(["dpkg-deb", "-x", package, unpacked], check=True)
+            subprocess.run(["dpkg-deb", "-x", dist_file("scene-viewer_*.deb"), unpacked], check=True)
             with open(os.path.join(unpacked, "usr/share/doc/scene-viewer/copyright"), encoding="utf-8") as record:
                 self.assertIn("Permission is hereby granted, free of charge", record.read())
 

@@ -116,8 +116,7 @@ return {view: [document.documentElement.clientWidth, innerHeight],
 # Every element attribute that could make a page reach another host.
 ADDRESSES_ON_PAGE = """return Array.from(document.querySelectorAll('[src], [href], [action], [srcset]'))
   .flatMap((e) => ['src', 'href', 'action', 'srcset'].map((a) => e.getAttribute(a)).filter((v) => v))
-  .filter((v) => !v.startsWith('data:') && !v.startsWith('#') && !/^scene-viewer\\.(js|wasm)$/.test(v)
-    && v !== 'how-it-works.md')"""
+  .filter((v) => !v.startsWith('data:') && !v.startsWith('#') && !/^scene-viewer\\.(js|wasm)$/.test(v))"""
 
 
 def differing_pixels(png, reference):
