@@ -293,11 +293,13 @@ launch_viewer() {
   xdotool windowfocus --sync "$viewer_window"
 }
 
-# Runs the viewer, types KEYS into it if given, lets it run for a moment and
-# saves its window to OUT.
+# Usage: snapshot_viewer OUT KEYS COMMAND...
+# Runs the viewer's COMMAND, types KEYS into it unless they are empty, lets it
+# run for a moment and saves its window to OUT.
 snapshot_viewer() {
-  local viewer=$1 out=$2 keys=${3:-}
-  launch_viewer /dev/null /dev/null "$viewer"
+  local out=$1 keys=$2
+  shift 2
+  launch_viewer /dev/null /dev/null "$@"
   [ -n "$keys" ] && xdotool type --delay 40 "$keys"
   sleep 1
   mkdir -p "$(dirname "$out")"

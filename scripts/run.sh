@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: scripts/run.sh [GLUT-OPTION...]
 # Builds the viewer and runs it. Arguments go to the viewer (GLUT takes its
-# own options, such as -geometry, from them). With no X display, it saves a
-# snapshot of the window to build/snapshot.png instead.
+# own options, such as -geometry, from them). With no X display, it runs the
+# viewer, with the same arguments, for a moment in a private virtual display
+# and saves a snapshot of the window to build/snapshot.png instead.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -20,6 +21,6 @@ need_packages "${build_packages[@]}" "${display_packages[@]}"
 build_preset release
 step "Starting a private virtual display"
 start_private_display
-snapshot_viewer "$viewer" "$project_root/build/snapshot.png"
+snapshot_viewer "$project_root/build/snapshot.png" "" "$viewer" "$@"
 stop_private_display
 echo "$project_root/build/snapshot.png"

@@ -20,6 +20,6 @@ need_packages "${build_packages[@]}" "${display_packages[@]}"
 build_preset release
 step "Starting a private virtual display"
 start_private_display
-snapshot_viewer "$project_root/build/release/scene-viewer" "$out" "$keys"
+snapshot_viewer "$out" "$keys" "$project_root/build/release/scene-viewer"
 stop_private_display
 echo "$out"
