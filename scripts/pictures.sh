@@ -5,8 +5,9 @@
 # with the frame renderer and the other tools in tools/ in a private virtual
 # display. The renderer plays the viewer from its start state with fixed key
 # presses at fixed ticks, so the same build and renderer give the same
-# files, bit for bit. With --check it then fails if any of them differs
-# from what is committed.
+# files, bit for bit. It fails where another doc states a figure otherwise
+# than the tools print it (tools/doc-figures.txt). With --check it then
+# fails if any of the files it makes differs from what is committed.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -18,8 +19,9 @@ case "${1:-}" in
 *) die "Usage: $0 [--check]" ;;
 esac
 
-# The numbers on the start view are set in DejaVu Sans.
-need_packages "${build_packages[@]}" "${tools_packages[@]}" "${display_packages[@]}" fonts-dejavu-core
+# The numbers on the start view are set in DejaVu Sans; Python checks the
+# docs' figures.
+need_packages "${build_packages[@]}" "${tools_packages[@]}" "${display_packages[@]}" fonts-dejavu-core python3
 build_preset tools
 tools="$project_root/build/tools/tools"
 frames="$tools/scene-frames"
@@ -131,6 +133,9 @@ done <"$project_root/tools/how-it-works.md.in" | sed "$number_script" >"$docs/ho
 left=$(grep -o '@[A-Za-z0-9]*@' "$docs/how-it-works.md" | sort -u | tr '\n' ' ')
 [ -z "$left" ] || die "docs/how-it-works.md names what no tool printed: $left"
 say "   docs/how-it-works.md"
+# The figures the other docs state by hand must be the ones the tools print.
+python3 "$project_root/scripts/check_figures.py" "$parts/numbers" "$project_root/tools/doc-figures.txt" \
+  "$project_root" || die "Set those figures as the tools print them."
 
 if $check; then
   changed=$(git -C "$project_root" status --porcelain -- docs tests/reference packaging/scene-viewer.png)

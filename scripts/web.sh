@@ -6,7 +6,8 @@
 # test/, the page with a test hook.
 #   --test   also runs the browser tests in Debian's Chromium, Firefox ESR and
 #            WebKitGTK, the last two in a private virtual display
-#   --check  fails unless docs/scene-viewer.html is the page just built
+#   --check  fails unless docs/scene-viewer.html is the page just built, and
+#            the docs state the pages' sizes as they are
 #   --docs   copies the page just built to docs/scene-viewer.html
 #   --bench  measures the live page's frames and ticks a second and its heap
 #            in each of the three
@@ -54,6 +55,17 @@ if $check; then
     say "docs/scene-viewer.html is not the page the sources build: remake it with $0 --docs"
     status=1
   fi
+  # The pages' sizes, in kB of 1,000 bytes, as the docs state them.
+  sizes="$project_root/build-web/sizes"
+  kilobytes() { echo $((($1 + 500) / 1000)); }
+  {
+    echo "pageKB $(kilobytes "$(stat -c %s "$page")")"
+    echo "pageGzippedKB $(kilobytes "$(gzip -9c "$page" | wc -c)")"
+    echo "servedScriptKB $(kilobytes "$(stat -c %s "$project_root/build-web/served/scene-viewer.js")")"
+    echo "servedWasmKB $(kilobytes "$(stat -c %s "$project_root/build-web/served/scene-viewer.wasm")")"
+  } >"$sizes"
+  python3 "$project_root/scripts/check_figures.py" "$sizes" "$project_root/web/doc-figures.txt" "$project_root" ||
+    status=1
 fi
 engines=(chromium firefox webkit)
 if $test; then

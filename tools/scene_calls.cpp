@@ -9,6 +9,7 @@
 // Usage: scene-calls start-up | loop | frame | table | labels | numbers
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -335,6 +336,151 @@ int printLabels()
   return 0;
 }
 
+// A point of the model as the modelview's transforms after the look-at
+// carry it into the world: a linear part, row by row, and a translation.
+using Matrix = std::array<Point, 3>;
+
+struct Placement {
+  Matrix linear{Point{1, 0, 0}, Point{0, 1, 0}, Point{0, 0, 1}};
+  Point offset{0, 0, 0};
+
+  Point apply(const Point& p) const
+  {
+    Point out = offset;
+    for (std::size_t row = 0; row < 3; ++row)
+      out[row] += dot(linear[row], p);
+    return out;
+  }
+  // The linear part followed by the transform with this matrix.
+  void compose(const Matrix& by)
+  {
+    Matrix product{};
+    for (std::size_t row = 0; row < 3; ++row)
+      for (std::size_t column = 0; column < 3; ++column)
+        for (std::size_t k = 0; k < 3; ++k)
+          product[row][column] += linear[row][k] * by[k][column];
+    linear = product;
+  }
+  // How far a model's unit sphere, or its unit circle in the model's x-y
+  // plane, reaches along a world direction: the length of the linear part's
+  // transpose applied to it, with only the model's x and y kept for a circle.
+  double reach(const Point& along, bool circle) const
+  {
+    double length = 0;
+    for (std::size_t column = 0; column < (circle ? 2U : 3U); ++column) {
+      double component = 0;
+      for (std::size_t row = 0; row < 3; ++row)
+        component += linear[row][column] * along[row];
+      length += component * component;
+    }
+    return std::sqrt(length);
+  }
+};
+
+// The rotation glRotatef makes, by an angle in degrees about an axis.
+Matrix rotation(double degrees, const Point& about)
+{
+  const Point axis = unit(about);
+  const double radians = degrees * std::acos(-1.0) / 180;
+  const double c = std::cos(radians);
+  const double s = std::sin(radians);
+  const double t = 1 - c;
+  const double x = axis[0];
+  const double y = axis[1];
+  const double z = axis[2];
+  return {Point{t * x * x + c, t * x * y - s * z, t * x * z + s * y},
+          Point{t * x * y + s * z, t * y * y + c, t * y * z - s * x},
+          Point{t * x * z - s * y, t * y * z + s * x, t * z * z + c}};
+}
+
+// How far beyond the eye, along the way it looks, the farthest point of one
+// frame's geometry lies: its line ends, its cubes' corners, and the surfaces
+// of its spheres and its cylinders' end circles.
+double farthestDepth(const std::vector<GlCall>& calls)
+{
+  Point eye{};
+  Point forward{};
+  std::vector<Placement> stack{Placement{}};
+  double farthest = -HUGE_VAL;
+  const auto depth = [&](const Point& p) {
+    return dot({p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]}, forward);
+  };
+  for (const GlCall& call : calls) {
+    const auto& a = call.arguments;
+    Placement& now = stack.back();
+    if (call.function == "gluLookAt") {
+      eye = {a[0], a[1], a[2]};
+      forward = lookAtFrame(eye, {a[3], a[4], a[5]}, {a[6], a[7], a[8]}).forward;
+    } else if (call.function == "glPushMatrix") {
+      stack.push_back(now);
+    } else if (call.function == "glPopMatrix") {
+      stack.pop_back();
+    } else if (call.function == "glTranslatef") {
+      now.offset = now.apply({a[0], a[1], a[2]});
+    } else if (call.function == "glScalef") {
+      now.compose({Point{a[0], 0, 0}, Point{0, a[1], 0}, Point{0, 0, a[2]}});
+    } else if (call.function == "glRotatef") {
+      now.compose(rotation(a[0], {a[1], a[2], a[3]}));
+    } else if (call.function == "glVertex3f") {
+      farthest = std::max(farthest, depth(now.apply({a[0], a[1], a[2]})));
+    } else if (call.function == "glutSolidCube" || call.function == "glutWireCube") {
+      const double half = a[0] / 2;
+      for (const double x : {-half, half})
+        for (const double y : {-half, half})
+          for (const double z : {-half, half})
+            farthest = std::max(farthest, depth(now.apply({x, y, z})));
+    } else if (call.function == "glutSolidSphere") {
+      farthest = std::max(farthest, depth(now.offset) + a[0] * now.reach(forward, false));
+    } else if (call.function == "gluCylinder") {
+      farthest = std::max(farthest, depth(now.offset) + a[0] * now.reach(forward, true));
+      farthest =
+          std::max(farthest, depth(now.apply({0, 0, a[2]})) + a[1] * now.reach(forward, true));
+    }
+  }
+  return farthest;
+}
+
+// The ticks of one turn of the orbit about an axis, with m pressed that many
+// times, and how many of them show a part of the scene past the far plane.
+// The turn starts after the first tick, which moves the eye onto the orbit.
+struct FarPlaneCut {
+  long ticks = 0, cut = 0;
+};
+
+FarPlaneCut cutByFarPlane(char axis, int presses, double farDistance)
+{
+  initCamera();
+  keyboard(static_cast<unsigned char>(axis), 0, 0);
+  for (int press = 0; press < presses; ++press)
+    keyboard('m', 0, 0);
+  idle();
+  FarPlaneCut turn;
+  turn.ticks = playOneTurn([&] {
+    resetRecorder();
+    display();
+    turn.cut += farthestDepth(recordedCalls) > farDistance;
+  });
+  return turn;
+}
+
+// From how many presses of m on each orbit the far plane cuts into the
+// scene, and at how many ticks of a turn, then and two presses on.
+void printFarPlaneNumbers()
+{
+  resetRecorder();
+  reshape(windowSide, windowSide);
+  const double farDistance = recordedCalls[3].arguments[5];
+  std::printf("farTurnTicks %ld\n", cutByFarPlane('y', 0, farDistance).ticks);
+  for (const char axis : {'x', 'y', 'z'}) {
+    int presses = 0;
+    while (cutByFarPlane(axis, presses, farDistance).cut == 0)
+      ++presses;
+    std::printf("farFirstPresses%c %d\nfarFirstTicks%c %ld\n", axis, presses, axis,
+                cutByFarPlane(axis, presses, farDistance).cut);
+    std::printf("farTwoMoreTicks%c %ld\n", axis, cutByFarPlane(axis, presses + 2, farDistance).cut);
+  }
+}
+
 int printNumbers()
 {
   const auto eyeNow = [] { return triple(eyeX, eyeY, eyeZ); };
@@ -388,6 +534,7 @@ int printNumbers()
     if (width == height)
       std::printf("near %s\nfar %s\n", number(o[4]).c_str(), number(o[5]).c_str());
   }
+  printFarPlaneNumbers();
   return 0;
 }
 
