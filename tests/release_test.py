@@ -103,6 +103,11 @@ def unzip(archive, into):
 class Contents(unittest.TestCase):
     """Each artefact holds exactly what a user expects of it, and nothing twice."""
 
+    def assert_holds_exactly(self, where, found, expected):
+        missing, extra = sorted(set(expected) - set(found)), sorted(set(found) - set(expected))
+        if missing or extra:
+            self.fail("%s lacks %s and has besides %s" % (where, missing, extra))
+
     def assert_no_two_alike(self, where, contents):
         by_digest = {}
         for name, data in contents.items():
@@ -116,13 +121,12 @@ class Contents(unittest.TestCase):
             entries = contents.infolist()
             links = [e.filename for e in entries if stat.S_ISLNK(e.external_attr >> 16)]
             self.assertEqual(links, [], archive + " holds a link")
-            self.assertEqual(sorted(e.filename for e in entries),
-                             sorted([top + "/"] + [top + "/" + name for name in files + folders_of(files)]),
-                             archive + " does not hold exactly its files")
+            self.assert_holds_exactly(os.path.basename(archive), [e.filename for e in entries],
+                                      [top + "/"] + [top + "/" + name for name in files + folders_of(files)])
             self.assert_no_two_alike(archive, {e.filename: contents.read(e) for e in entries if not e.is_dir()})
 
     def test_the_release_folder(self):
-        self.assertEqual(sorted(os.listdir(DIST)), named(RELEASE_FILES), "dist does not hold exactly the release")
+        self.assert_holds_exactly("dist", os.listdir(DIST), named(RELEASE_FILES))
         paths = [os.path.join(DIST, name) for name in os.listdir(DIST)]
         self.assertEqual([p for p in paths if os.path.islink(p) or not os.path.isfile(p)], [],
                          "dist holds a link or a folder")
@@ -147,10 +151,10 @@ class Contents(unittest.TestCase):
             self.assertEqual([path[m] for m in members if not (m.isfile() or m.isdir())], [],
                              "the package holds a link or a special file")
             files = named(DEBIAN_PACKAGE_FILES)
-            self.assertEqual(sorted(path[m] for m in members if m.isfile()), files,
-                             "the package does not hold exactly its files")
-            self.assertEqual(sorted(path[m] + "/" for m in members if m.isdir() and path[m] != "."),
-                             folders_of(files), "the package holds a folder of no file")
+            self.assert_holds_exactly("the package", [path[m] for m in members if m.isfile()], files)
+            self.assert_holds_exactly("the package's folders",
+                                      [path[m] + "/" for m in members if m.isdir() and path[m] != "."],
+                                      folders_of(files))
             self.assert_no_two_alike("the package", {path[m]: tar.extractfile(m).read()
                                                      for m in members if m.isfile()})
 
