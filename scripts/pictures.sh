@@ -117,6 +117,12 @@ script_of() { awk -v picture="$1" '$1 == picture { $1 = ""; sub(/^ */, ""); prin
   echo "stripPresses $strip_words"
   echo "stripKeyTick $strip_key_tick"
   echo "stripTick $strip_tick"
+  # How far the plain frame, scaled up, is from the frame drawn at twice the
+  # size: what a page that ignored the screen's density would show.
+  convert "$project_root/tests/reference/stopped.png" -scale 200% "$parts/stopped-2x.png"
+  differing=$(compare -metric AE -fuzz 1% "$parts/stopped-2x.png" "$project_root/tests/reference/dense-2x.png" \
+    null: 2>&1)
+  echo "stoppedScaledUpDiffers $(echo "$differing" | sed -E ':a;s/([0-9])([0-9]{3})($|,)/\1,\2\3/;ta')"
 } >>"$parts/numbers"
 # The page: the template with the tools' tables and numbers filled in.
 number_script=$(awk '{ name = $1; $1 = ""; sub(/^ /, ""); gsub(/[\/&]/, "\\\\&"); print "s/@" name "@/" $0 "/g" }' \
