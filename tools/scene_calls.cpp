@@ -3,10 +3,10 @@
 // they did as Markdown for the pages in docs/: the start-up calls in order,
 // what each callback calls once the loop runs, one frame's calls grouped as
 // the code makes them, the object table as the
-// frame draws it, where each object lands in the start view, and the
-// camera's numbers.
+// frame draws it, where each object lands in the start view, the camera's
+// numbers, and what each key changes of the camera.
 //
-// Usage: scene-calls start-up | loop | frame | table | labels | numbers
+// Usage: scene-calls start-up | loop | frame | table | labels | numbers | keys
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int windowSide = 600;                 // pixels, as the viewer opens
-constexpr std::size_t mostFunctionsListed = 6;  // in the loop's figure, for one callback
+constexpr std::size_t mostFunctionsListed = 6;  // calls in the loop's figure, for one callback
 
 // The names of the constants the viewer passes, by function.
 const std::map<std::string, std::map<double, std::string>> constantNames = {
@@ -169,15 +169,19 @@ int printLoop()
   const auto callsOf = [](const std::function<void()>& callback) {
     resetRecorder();
     callback();
-    std::map<std::string, int> counts;
-    for (const GlCall& call : recordedCalls)
-      ++counts[call.function];
+    // In the order made, a run of the same call written once with its count.
+    std::vector<std::pair<std::string, int>> runs;
+    for (const GlCall& call : recordedCalls) {
+      if (runs.empty() || runs.back().first != call.function)
+        runs.emplace_back(call.function, 0);
+      ++runs.back().second;
+    }
     std::string text;
-    for (const auto& [function, count] : counts)
+    for (const auto& [function, count] : runs)
       text +=
           (text.empty() ? "" : ", ") + function + (count > 1 ? " x" + std::to_string(count) : "");
     // A whole frame's list is section 3's table.
-    if (counts.size() > mostFunctionsListed)
+    if (runs.size() > mostFunctionsListed)
       text = "the last " + recordedCalls.back().function;
     return std::to_string(recordedCalls.size()) + (recordedCalls.size() == 1 ? " call" : " calls") +
            (text.empty() ? "" : ": " + text);
@@ -538,6 +542,48 @@ int printNumbers()
   return 0;
 }
 
+// The camera's thirteen variables, each by name with its value as text.
+std::vector<std::pair<std::string, std::string>> cameraValues()
+{
+  std::vector<std::pair<std::string, std::string>> values;
+  const std::pair<const char*, const double*> numbers[] = {
+      {"eyeX", &eyeX},       {"eyeY", &eyeY},       {"eyeZ", &eyeZ},   {"centerX", &centerX},
+      {"centerY", &centerY}, {"centerZ", &centerZ}, {"upX", &upX},     {"upY", &upY},
+      {"upZ", &upZ},         {"radius", &radius},   {"angle", &angle}, {"angleStep", &angleStep},
+  };
+  for (const auto& [name, value] : numbers) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", *value == 0 ? 0.0 : *value);
+    values.emplace_back(name, text);
+  }
+  values.emplace_back("orbitAxis", std::string("'") + orbitAxis + "'");
+  return values;
+}
+
+// What each key changes in the camera's variables, pressed once: from the
+// start, or for y (already the start's axis) after x.
+int printKeys()
+{
+  std::printf("| key | pressed | changes |\n|---|---|---|\n");
+  for (const char key : std::string("xyzimjk")) {
+    initCamera();
+    const bool afterX = key == 'y';
+    if (afterX)
+      keyboard('x', 0, 0);
+    const auto before = cameraValues();
+    keyboard(static_cast<unsigned char>(key), 0, 0);
+    const auto after = cameraValues();
+    std::string changes;
+    for (std::size_t index = 0; index < before.size(); ++index)
+      if (before[index].second != after[index].second)
+        changes += (changes.empty() ? "`" : "; `") + before[index].first + "` " +
+                   before[index].second + " to " + after[index].second;
+    std::printf("| `%c` | %s | %s |\n", key, afterX ? "after `x`" : "at the start",
+                changes.empty() ? "nothing" : changes.c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -545,6 +591,7 @@ int main(int argc, char* argv[])
   const std::pair<const char*, int (*)()> parts[] = {
       {"start-up", printStartUp}, {"loop", printLoop},     {"frame", printFrame},
       {"table", printTable},      {"labels", printLabels}, {"numbers", printNumbers},
+      {"keys", printKeys},
   };
   const std::string what = argc == 2 ? argv[1] : "";
   std::string usage = "usage: scene-calls";
