@@ -5,7 +5,7 @@
 // counts give the same pictures on the same renderer.
 //
 // Usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N]
-//                     [--every K] OUT
+//                     [--every K] [--no-flip] OUT
 //        scene-frames [script options] [--from K] [--tolerance P] --match PICTURE
 //        scene-frames --renderer
 //
@@ -13,6 +13,8 @@
 // keys due at it, then one idle step and one frame. Without --every, OUT is
 // the file for the last frame; with it, OUT is a folder that receives every
 // K-th frame, tick 0 included, as frame-00000.png, frame-00005.png and so on.
+// --no-flip puts the up direction back to +y after each tick, to show what
+// the camera would draw without its flip at the poles.
 // With --match, the first tick from K (0 without --from) up to N whose frame is
 // PICTURE pixel for pixel (but for at most P pixels) is printed, and the exit
 // status is 1 if there is none. --renderer prints the renderer the frames
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "camera.h"
 #include "frame_script.h"
 #include "png_frame.h"
 #include "scene.h"
@@ -31,7 +34,8 @@
 namespace {
 
 constexpr char usageText[] =
-    "usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] [--every K] OUT\n"
+    "usage: scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] [--every K]"
+    " [--no-flip] OUT\n"
     "       scene-frames [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] [--from K]"
     " [--tolerance P] --match PICTURE\n"
     "       scene-frames --renderer\n";
@@ -44,6 +48,7 @@ struct Options {
   std::string out;
   std::string match;
   bool renderer = false;
+  bool noFlip = false;
 };
 
 [[noreturn]] void usage(const std::string& problem)
@@ -65,8 +70,8 @@ Options parseOptions(int argc, char* argv[])
       std::fputs(usageText, stdout);
       std::exit(0);
     }
-    if (word == "--renderer") {
-      options.renderer = true;
+    if (word == "--renderer" || word == "--no-flip") {
+      (word == "--renderer" ? options.renderer : options.noFlip) = true;
       continue;
     }
     if (word.rfind("--", 0) != 0) {
@@ -99,6 +104,8 @@ Options parseOptions(int argc, char* argv[])
     usage("--every writes frames; --match writes none");
   if (options.match.empty() && (options.from != 0 || options.tolerance != 0))
     usage("--from and --tolerance are for --match");
+  if (!options.match.empty() && options.noFlip)
+    usage("--no-flip draws what the viewer never shows; --match looks for what it does");
   return options;
 }
 
@@ -174,6 +181,8 @@ int main(int argc, char* argv[])
     return 1;
   for (long tick = 1; tick <= options.script.ticks; ++tick) {
     playTick(options.script, tick);
+    if (options.noFlip)
+      upY = 1;
     if (!drawAndKeep(options, tick))
       return 1;
   }

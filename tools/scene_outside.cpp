@@ -8,9 +8,14 @@
 //               far planes and the sides between them, from the projection
 //               the viewer's own reshape sets
 //
+// It prints what the picture's words need: "label AXIS COLUMN ROW" where
+// each axis's name goes, just past the axis's end, and "legend #RRGGBB
+// WORDS" for each colour drawn in.
+//
 // Usage: scene-outside orbits|box OUT
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +32,7 @@ namespace {
 constexpr char usageText[] = "usage: scene-outside orbits|box OUT\n";
 constexpr int pictureSide = 600;      // pixels
 constexpr GLfloat markerSize = 1.5f;  // world units from a marked point to its cross's ends
+constexpr double labelDistance = 12;  // world units from the origin to an axis's name
 
 struct Colour {
   GLfloat red, green, blue;
@@ -51,6 +57,33 @@ constexpr Viewpoint boxView{{-40, 120, 160}, 110};
 
 void setColour(const Colour& colour) { glColor3f(colour.red, colour.green, colour.blue); }
 
+void printLegend(const Colour& colour, const char* words)
+{
+  const auto byte = [](GLfloat channel) { return static_cast<int>(std::lround(channel * 255)); };
+  std::printf("legend #%02x%02x%02x %s\n", byte(colour.red), byte(colour.green), byte(colour.blue),
+              words);
+}
+
+// Where each axis's name goes in the picture, from the matrices in force.
+void printAxisLabels()
+{
+  GLdouble modelview[16];
+  GLdouble projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  for (const auto& [name, end] : {std::pair{'x', Point{labelDistance, 0, 0}},
+                                  {'y', Point{0, labelDistance, 0}},
+                                  {'z', Point{0, 0, labelDistance}}}) {
+    GLdouble column = 0;
+    GLdouble row = 0;
+    GLdouble depth = 0;
+    gluProject(end[0], end[1], end[2], modelview, projection, viewport, &column, &row, &depth);
+    std::printf("label %c %.0f %.0f\n", name, column, viewport[3] - row);
+  }
+}
+
 void vertex(const Point& p)
 {
   glVertex3f(static_cast<GLfloat>(p[0]), static_cast<GLfloat>(p[1]), static_cast<GLfloat>(p[2]));
@@ -68,6 +101,7 @@ void drawSceneFrom(const Viewpoint& view)
   gluLookAt(view.eye[0], view.eye[1], view.eye[2], 0, 0, 0, 0, 1, 0);
   drawAxes();
   drawObjects();
+  printAxisLabels();
 }
 
 void markPoint(const Point& p, const Colour& colour)
@@ -171,9 +205,17 @@ int main(int argc, char* argv[])
   if (what == "orbits") {
     drawSceneFrom(orbitsView);
     drawOrbits();
+    printLegend(xOrbitColour, "the x orbit");
+    printLegend(yOrbitColour, "the y orbit");
+    printLegend(zOrbitColour, "the z orbit");
+    printLegend(startColour, "the start eye");
+    printLegend(firstTickColour, "the eye after the first tick");
   } else {
     drawSceneFrom(boxView);
     drawViewBox();
+    printLegend(nearPlaneColour, "the near plane, at the eye");
+    printLegend(farPlaneColour, "the far plane and the box's sides");
+    printLegend(firstTickColour, "the eye after the first tick");
   }
   glutSwapBuffers();
   const std::string problem = writePng(argv[2], readShownFrame(pictureSide, pictureSide));
