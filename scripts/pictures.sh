@@ -5,8 +5,9 @@
 # with the frame renderer and the other tools in tools/ in a private virtual
 # display. The renderer plays the viewer from its start state with fixed key
 # presses at fixed ticks, so the same build and renderer give the same
-# files, bit for bit. It fails where another doc states a figure otherwise
-# than the tools print it (tools/doc-figures.txt). With --check it then
+# files, bit for bit. It fails where the page shows a picture that is not
+# there or a name the code no longer has, and where another doc states a
+# figure otherwise than the tools print it (tools/doc-figures.txt). With --check it then
 # fails if any of the files it makes differs from what is committed.
 set -u
 # shellcheck source=common.sh
@@ -37,6 +38,9 @@ picture() {
 }
 
 states="$project_root/tests/reference/states.txt"
+# Usage: script_of PICTURE
+# The frame renderer's script of a picture of the states table.
+script_of() { awk -v picture="$1" '$1 == picture { $1 = ""; sub(/^ */, ""); print }' "$states"; }
 step "Rendering the reference frames of tests/reference/states.txt"
 "$frames" --renderer >"$project_root/tests/reference/renderer.txt" || die "The frame renderer failed"
 say "   tests/reference/renderer.txt: $(cat "$project_root/tests/reference/renderer.txt")"
@@ -69,24 +73,51 @@ rm -rf "$figures"
 mkdir -p "$figures"
 parts=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-page.XXXXXX")
 trap 'rm -rf "$strip" "$parts"; stop_private_display' EXIT
-for part in start-up loop frame table labels numbers; do
+for part in start-up loop frame table labels numbers keys; do
   "$tools/scene-calls" "$part" >"$parts/$part" || die "scene-calls failed on $part"
 done
 # Pictures of few colours are kept indexed, which keeps them exact.
 indexed() { convert "$1" -define png:exclude-chunks=date,time "PNG8:$2" || die "ImageMagick could not write $2"; }
+# Usage: words_on PICTURE OUT [IMAGEMAGICK-OPTION...]
+# Writes PICTURE to OUT with words set on it, as the options place them: in
+# DejaVu Sans, white with a black edge unless the options say otherwise,
+# without antialiasing, so that the picture keeps few colours.
+words_on() {
+  local picture=$1 out=$2
+  shift 2
+  convert "$picture" +antialias -font DejaVu-Sans -pointsize 15 -fill white -stroke black -strokewidth 1 \
+    "$@" "$out" || die "ImageMagick could not set words on $out"
+}
+# Usage: panel PICTURE OUT WORDS
+# The frame at half size with WORDS at its top left, for a row of frames.
+panel() {
+  words_on "$1" "$2" -sample 50% -annotate +6+18 "$3"
+}
 # The start view with each object's row number, and A for the axes, where
 # its translation lands.
 labels=()
 while read -r label column row; do
   labels+=(-annotate "+$((column + 4))+$((row - 4))" "$label")
 done <"$parts/labels"
-convert "$docs/start.png" +antialias -font DejaVu-Sans -pointsize 15 -fill white -stroke black \
-  -strokewidth 1 "${labels[@]}" "$parts/start-numbered.png" || die "ImageMagick could not number the start view"
+words_on "$docs/start.png" "$parts/start-numbered.png" "${labels[@]}"
 indexed "$parts/start-numbered.png" "$figures/start-numbered.png"
 say "   docs/how-it-works/start-numbered.png"
+# The outside views with the axes named where they end, and each colour's
+# meaning at the top left, in that colour.
 for view in orbits box; do
-  "$tools/scene-outside" "$view" "$parts/$view.png" || die "scene-outside failed on $view"
-  indexed "$parts/$view.png" "$figures/outside-$view.png"
+  "$tools/scene-outside" "$view" "$parts/$view.png" >"$parts/$view.words" || die "scene-outside failed on $view"
+  words=() line=0
+  while read -r kind first second rest; do
+    case "$kind" in
+    label) words+=(-fill white -annotate "+$((second + 3))+$((rest + 5))" "$first") ;;
+    legend)
+      line=$((line + 1))
+      words+=(-fill "$first" -annotate "+8+$((line * 20))" "$second $rest")
+      ;;
+    esac
+  done <"$parts/$view.words"
+  words_on "$parts/$view.png" "$parts/$view-words.png" "${words[@]}"
+  indexed "$parts/$view-words.png" "$figures/outside-$view.png"
   say "   docs/how-it-works/outside-$view.png"
 done
 # i pressed more and more often early on the y orbit, each seen a little later.
@@ -99,21 +130,49 @@ for presses in "${strip_presses[@]}"; do
   for ((press = 0; press < presses; press++)); do keys+=i; done
   "$frames" ${keys:+--keys "$strip_key_tick:$keys"} --ticks "$strip_tick" "$parts/in-$presses.png" ||
     die "The frame renderer failed"
-  strip_frames+=("$parts/in-$presses.png")
+  panel "$parts/in-$presses.png" "$parts/in-$presses-words.png" "i x $presses"
+  strip_frames+=("$parts/in-$presses-words.png")
 done
-convert "${strip_frames[@]}" -sample 50% +append "$parts/strip.png" || die "ImageMagick could not make the strip"
+convert "${strip_frames[@]}" +append "$parts/strip.png" || die "ImageMagick could not make the strip"
 indexed "$parts/strip.png" "$figures/moving-in.png"
 say "   docs/how-it-works/moving-in.png: i pressed $strip_words times"
+# Over the x orbit's pole: before it, after it as drawn, and after it as a
+# camera without the flip of the up direction would draw it.
+pole_key="1:x" pole_before=170 pole_after=190
+for shot in "before --ticks $pole_before" "after --ticks $pole_after" "no-flip --ticks $pole_after --no-flip"; do
+  # shellcheck disable=SC2086 # the rest of the shot is a list of options
+  "$frames" --keys "$pole_key" ${shot#* } "$parts/pole-${shot%% *}.png" || die "The frame renderer failed"
+done
+panel "$parts/pole-before.png" "$parts/pole-1.png" "tick $pole_before: up +y"
+panel "$parts/pole-after.png" "$parts/pole-2.png" "tick $pole_after: up -y"
+panel "$parts/pole-no-flip.png" "$parts/pole-3.png" "tick $pole_after, no flip: up +y"
+convert "$parts"/pole-[123].png +append "$parts/pole.png" || die "ImageMagick could not make the pole's row"
+indexed "$parts/pole.png" "$figures/over-the-pole.png"
+say "   docs/how-it-works/over-the-pole.png"
+# The far plane: the same tick, without m and after many presses of it.
+far_script=$(script_of tests/reference/farther.png)
+far_ticks=${far_script##*--ticks }
+far_presses=$(echo "$far_script" | grep -o m | wc -l)
+"$frames" --ticks "$far_ticks" "$parts/far-0.png" || die "The frame renderer failed"
+# shellcheck disable=SC2086 # the script is a list of options
+"$frames" $far_script "$parts/far-m.png" || die "The frame renderer failed"
+panel "$parts/far-0.png" "$parts/far-1.png" "m x 0"
+panel "$parts/far-m.png" "$parts/far-2.png" "m x $far_presses"
+convert "$parts"/far-[12].png +append "$parts/far.png" || die "ImageMagick could not make the far plane's row"
+indexed "$parts/far.png" "$figures/far-plane.png"
+say "   docs/how-it-works/far-plane.png"
 # The scripts of the states table's pictures that the page shows, and the
-# strip's, for its words.
-script_of() { awk -v picture="$1" '$1 == picture { $1 = ""; sub(/^ */, ""); print }' "$states"; }
+# other figures', for its words.
 {
   echo "beforePole $(script_of docs/x-before-pole.png)"
   echo "afterPole $(script_of docs/x-after-pole.png)"
   echo "upsideDown $(script_of docs/y-upside-down.png)"
   echo "wideWindow $(script_of docs/wide.png)"
-  echo "farPlane $(script_of tests/reference/farther.png)"
-  echo "farPresses $(script_of tests/reference/farther.png | grep -o m | wc -l)"
+  echo "farPlane $far_script"
+  echo "farPresses $far_presses"
+  echo "poleKey $pole_key"
+  echo "poleBefore $pole_before"
+  echo "poleAfter $pole_after"
   echo "stripPresses $strip_words"
   echo "stripKeyTick $strip_key_tick"
   echo "stripTick $strip_tick"
@@ -124,6 +183,10 @@ script_of() { awk -v picture="$1" '$1 == picture { $1 = ""; sub(/^ */, ""); prin
     null: 2>&1)
   echo "stoppedScaledUpDiffers $(echo "$differing" | sed -E ':a;s/([0-9])([0-9]{3})($|,)/\1,\2\3/;ta')"
 } >>"$parts/numbers"
+# The changes the page asks its reader to try, in the words of the table the
+# try-it test makes them from.
+python3 "$project_root/tests/try_it_test.py" --words "$project_root" "$parts" ||
+  die "Could not read tools/try-it.txt"
 # The page: the template with the tools' tables and numbers filled in.
 number_script=$(awk '{ name = $1; $1 = ""; sub(/^ /, ""); gsub(/[\/&]/, "\\\\&"); print "s/@" name "@/" $0 "/g" }' \
   "$parts/numbers")
@@ -139,6 +202,8 @@ done <"$project_root/tools/how-it-works.md.in" | sed "$number_script" >"$docs/ho
 left=$(grep -o '@[A-Za-z0-9]*@' "$docs/how-it-works.md" | sort -u | tr '\n' ' ')
 [ -z "$left" ] || die "docs/how-it-works.md names what no tool printed: $left"
 say "   docs/how-it-works.md"
+python3 "$project_root/scripts/check_names.py" "$docs/how-it-works.md" "$project_root" ||
+  die "Mend tools/how-it-works.md.in."
 # The figures the other docs state by hand must be the ones the tools print.
 python3 "$project_root/scripts/check_figures.py" "$parts/numbers" "$project_root/tools/doc-figures.txt" \
   "$project_root" || die "Set those figures as the tools print them."
