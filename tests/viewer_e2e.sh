@@ -8,8 +8,8 @@
 # Usage: viewer_e2e.sh CASE CLOSE-WINDOW SCENE-FRAMES VIEWER [ARGUMENT...]
 # VIEWER and its arguments are the command that starts the viewer.
 # FRAME_TOLERANCE, if set, is how many pixels a frame may differ by.
-# MEMORY_GROWTH_KIB, if set, is how far resident memory may grow in the
-# endurance run (2 MiB if not).
+# MEMORY_GROWTH_KIB, if set, is how far resident memory's trend may rise
+# over the endurance run's measured rounds (2 MiB if not).
 set -u
 # shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
@@ -227,44 +227,55 @@ no-display)
   ;;
 
 endurance)
-  # 60 s of key presses every 300 ms, with a burst of 5,000 random key events
-  # a third of the way in; resident memory must not grow from the first half
-  # to the second by more than MEMORY_GROWTH_KIB, and the loop must go on
-  # drawing.
+  # Rounds of the same work: the seven keys, a resize there and back, and a
+  # burst of random key events, each round ended once the viewer has spent
+  # the same processor time drawing, so that it draws about as many frames in
+  # a round on a busy machine as on a quiet one. After the first rounds (the
+  # burst's one-off allocations, the resized buffers) resident memory's trend
+  # over the rounds, fitted by least squares, must not rise by more than
+  # MEMORY_GROWTH_KIB across them: a leak of a kilobyte a key or of a
+  # quarter of one a frame rises by several times that, while a single
+  # round's swing weighs little in the fit. glibc is told to give large
+  # blocks back once freed, as it does at first: left to itself it learns to
+  # keep them after the resizes free the window's buffers, and the heap then
+  # creeps up for many rounds without a leak. llvmpipe draws on two threads,
+  # as on a small machine: on more, each frame costs more processor time,
+  # and a round would draw fewer frames.
+  viewer=(env MALLOC_MMAP_THRESHOLD_=131072 MALLOC_TRIM_THRESHOLD_=131072 LP_NUM_THREADS=2 "${viewer[@]}")
   start_viewer
-  seconds=60
-  start=$SECONDS
-  first_peak=0
-  second_peak=0
-  ticks_before=$(cpu_ticks)
-  burst_done=false
-  next_check=$((start + 10))
-  while [ $((SECONDS - start)) -lt $seconds ]; do
-    kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer died"
-    xdotool key "$(echo i m j k x y z | tr ' ' '\n' | shuf -n1)"
-    if ! $burst_done && [ $((SECONDS - start)) -ge 20 ]; then
-      burst_start=$SECONDS
-      xdotool type --delay 1 "$(tr -dc 'A-Za-z0-9 ' </dev/urandom | head -c 5000)"
-      echo "burst of 5000 random key events took $((SECONDS - burst_start)) s"
-      burst_done=true
-    fi
+  warm_up_rounds=3 measured_rounds=8
+  keys_a_round=400 burst_a_round=1000
+  cpu_ticks_a_round=600 # clock ticks of 1/100 s
+  round_limit=120       # seconds: far above a round's need on a busy machine
+  measured=()
+  for ((round = 1; round <= warm_up_rounds + measured_rounds; round++)); do
+    round_start=$SECONDS
+    kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer died in round $round"
+    ticks_before=$(cpu_ticks)
+    xdotool type --delay 2 "$(tr -dc 'ijkmxyz' </dev/urandom | head -c $keys_a_round)"
+    xdotool windowsize --sync "$viewer_window" 900 500
+    xdotool windowsize --sync "$viewer_window" 600 600
+    xdotool type --delay 1 "$(tr -dc 'A-Za-z0-9 ' </dev/urandom | head -c $burst_a_round)"
+    until [ "$(cpu_ticks)" -ge $((ticks_before + cpu_ticks_a_round)) ]; do
+      kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer died in round $round"
+      [ $((SECONDS - round_start)) -lt $round_limit ] ||
+        fail "round $round: the viewer did not spend $cpu_ticks_a_round clock ticks drawing within $round_limit s"
+      sleep 0.1
+    done
     rss=$(resident_kib)
-    if [ $((SECONDS - start)) -lt $((seconds / 2)) ]; then
-      [ "$rss" -gt "$first_peak" ] && first_peak=$rss
-    else
-      [ "$rss" -gt "$second_peak" ] && second_peak=$rss
-    fi
-    if [ $SECONDS -ge $next_check ]; then
-      ticks=$(cpu_ticks)
-      [ "$ticks" -gt $((ticks_before + 10)) ] || fail "stopped drawing: little CPU time in 10 s"
-      ticks_before=$ticks
-      next_check=$((SECONDS + 10))
-    fi
-    sleep 0.3
+    echo "round $round: $rss KiB resident after $((SECONDS - round_start)) s"
+    [ $round -gt $warm_up_rounds ] && measured+=("$rss")
   done
-  echo "resident memory peaks: first half $first_peak KiB, second half $second_peak KiB"
-  [ "$second_peak" -le $((first_peak + ${MEMORY_GROWTH_KIB:-2048})) ] ||
-    fail "resident memory grew by $((second_peak - first_peak)) KiB"
+  growth=$(printf '%s\n' "${measured[@]}" | awk '
+    { x[NR] = NR; y[NR] = $1; sx += NR; sy += $1 }
+    END {
+      for (i = 1; i <= NR; i++) { sxy += (x[i] - sx / NR) * (y[i] - sy / NR); sxx += (x[i] - sx / NR) ^ 2 }
+      printf "%d\n", sxy / sxx * (NR - 1)
+    }')
+  echo "resident memory over the $measured_rounds rounds after the first $warm_up_rounds: ${measured[*]} KiB;" \
+    "its trend rises by $growth KiB"
+  [ "$growth" -le "${MEMORY_GROWTH_KIB:-2048}" ] ||
+    fail "resident memory's trend rose by $growth KiB over $measured_rounds rounds of the same work"
   shot end
   close_viewer
   ;;
