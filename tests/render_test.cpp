@@ -2,9 +2,12 @@
 // of a virtual X display, read back whole and compared pixel for pixel with
 // the reference frames listed in the states table. On the renderer that made
 // them, named in renderer.txt beside them, they must be exact. Another
-// renderer (another Mesa release, say) settles some edge pixels otherwise,
-// mostly on the outlines that lie at their faces' depth: there one pixel in a
-// thousand may differ, and only the exact run tells finer faults.
+// renderer (another Mesa release, or another of Mesa's rasterisers) settles
+// ties otherwise: edge pixels, and the outlines that lie at their faces'
+// depth. There a pixel may differ where its colour is in the other frame
+// within a pixel of it, up to one pixel in a hundred, and a pixel whose
+// colour is nowhere near only one in ten thousand times; only the exact run
+// tells finer faults.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +46,10 @@ std::vector<ReferenceFrame> referenceFrames()
   return references;
 }
 
-constexpr long pixelsPerDifferingOne = 1000;  // on another renderer
+// On another renderer, how many pixels there are to each that may differ,
+// and to each that may differ with no tie to explain it.
+constexpr long pixelsPerDifferingOne = 100;
+constexpr long pixelsPerUnexplainedOne = 10000;
 
 std::string recordedRenderer()
 {
@@ -88,13 +94,17 @@ TEST_P(ReferenceFrames, AreDrawnPixelForPixel)
   const FrameDifference difference =
       compareFrames(readShownFrame(script.width, script.height), reference);
   const bool madeHere = rendererName() == recordedRenderer();
-  const long allowed =
-      madeHere ? 0 : static_cast<long>(reference.rgb.size() / 3) / pixelsPerDifferingOne;
-  EXPECT_LE(difference.pixels, allowed)
+  const long pixels = static_cast<long>(reference.rgb.size() / 3);
+  const std::string otherRenderer =
+      madeHere ? ""
+               : "; the references come from " + recordedRenderer() + ", this is " + rendererName();
+  EXPECT_LE(difference.pixels, madeHere ? 0 : pixels / pixelsPerDifferingOne)
       << "the first at column " << difference.firstColumn << ", row " << difference.firstRow
-      << (madeHere
-              ? ""
-              : "; the references come from " + recordedRenderer() + ", this is " + rendererName());
+      << otherRenderer;
+  EXPECT_LE(difference.notNearby, madeHere ? 0 : pixels / pixelsPerUnexplainedOne)
+      << "pixels whose colour is nowhere near in the reference; the first at column "
+      << difference.firstNotNearbyColumn << ", row " << difference.firstNotNearbyRow
+      << otherRenderer;
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ReferenceFrames, ::testing::ValuesIn(referenceFrames()),
