@@ -35,7 +35,7 @@ if (cd "$project_root" && ctest --preset "$main_preset" -N --show-only=json-v1 "
   need_packages "${display_packages[@]}"
   step "Starting a private virtual display"
   start_private_display
-  say "   the display tests take turns; the endurance run among them alone takes 60 s"
+  say "   the display tests take turns; the endurance run among them takes one to two minutes"
 fi
 
 status=0
