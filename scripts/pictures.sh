@@ -7,8 +7,9 @@
 # presses at fixed ticks, so the same build and renderer give the same
 # files, bit for bit. It fails where the page shows a picture that is not
 # there or a name the code no longer has, and where another doc states a
-# figure otherwise than the tools print it (tools/doc-figures.txt). With --check it then
-# fails if any of the files it makes differs from what is committed.
+# figure otherwise than the tools print it (tools/doc-figures.txt). With
+# --check it then fails if any of the files it makes differs from what is
+# committed.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -136,16 +137,14 @@ done
 convert "${strip_frames[@]}" +append "$parts/strip.png" || die "ImageMagick could not make the strip"
 indexed "$parts/strip.png" "$figures/moving-in.png"
 say "   docs/how-it-works/moving-in.png: i pressed $strip_words times"
-# Over the x orbit's pole: before it, after it as drawn, and after it as a
-# camera without the flip of the up direction would draw it.
-pole_key="1:x" pole_before=170 pole_after=190
-for shot in "before --ticks $pole_before" "after --ticks $pole_after" "no-flip --ticks $pole_after --no-flip"; do
-  # shellcheck disable=SC2086 # the rest of the shot is a list of options
-  "$frames" --keys "$pole_key" ${shot#* } "$parts/pole-${shot%% *}.png" || die "The frame renderer failed"
-done
-panel "$parts/pole-before.png" "$parts/pole-1.png" "tick $pole_before: up +y"
-panel "$parts/pole-after.png" "$parts/pole-2.png" "tick $pole_after: up -y"
-panel "$parts/pole-no-flip.png" "$parts/pole-3.png" "tick $pole_after, no flip: up +y"
+# Over the x orbit's pole: the pictures before and after it, and the one
+# after it as a camera without the flip of the up direction would draw it.
+before_pole=$(script_of docs/x-before-pole.png) after_pole=$(script_of docs/x-after-pole.png)
+# shellcheck disable=SC2086 # the script is a list of options
+"$frames" $after_pole --no-flip "$parts/pole-no-flip.png" || die "The frame renderer failed"
+panel "$docs/x-before-pole.png" "$parts/pole-1.png" "tick ${before_pole##*--ticks }: up +y"
+panel "$docs/x-after-pole.png" "$parts/pole-2.png" "tick ${after_pole##*--ticks }: up -y"
+panel "$parts/pole-no-flip.png" "$parts/pole-3.png" "tick ${after_pole##*--ticks }, no flip: up +y"
 convert "$parts"/pole-[123].png +append "$parts/pole.png" || die "ImageMagick could not make the pole's row"
 indexed "$parts/pole.png" "$figures/over-the-pole.png"
 say "   docs/how-it-works/over-the-pole.png"
@@ -164,15 +163,12 @@ say "   docs/how-it-works/far-plane.png"
 # The scripts of the states table's pictures that the page shows, and the
 # other figures', for its words.
 {
-  echo "beforePole $(script_of docs/x-before-pole.png)"
-  echo "afterPole $(script_of docs/x-after-pole.png)"
+  echo "beforePole $before_pole"
+  echo "afterPole $after_pole"
   echo "upsideDown $(script_of docs/y-upside-down.png)"
   echo "wideWindow $(script_of docs/wide.png)"
   echo "farPlane $far_script"
   echo "farPresses $far_presses"
-  echo "poleKey $pole_key"
-  echo "poleBefore $pole_before"
-  echo "poleAfter $pole_after"
   echo "stripPresses $strip_words"
   echo "stripKeyTick $strip_key_tick"
   echo "stripTick $strip_tick"
