@@ -34,10 +34,8 @@ fail() {
   exit 1
 }
 
-start_viewer() {
-  launch_viewer "$work/stdout" "$work/stderr" "${viewer[@]}"
-  sleep 0.3
-}
+# Keys pressed before the viewer's loop runs wait in its queue for it.
+start_viewer() { launch_viewer "$work/stdout" "$work/stderr" "${viewer[@]}"; }
 
 shot() { import -window "$viewer_window" "$work/$1.png" || fail "could not take screenshot $1"; }
 
@@ -45,13 +43,36 @@ shot() { import -window "$viewer_window" "$work/$1.png" || fail "could not take 
 differing() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
 same() { [ "$(differing "$1" "$2")" = 0 ]; }
 
-press() {
-  xdotool key --delay 40 "$@"
-  sleep 0.3
-}
+press() { xdotool key --delay 40 "$@"; }
 
-# Frames come as fast as the loop runs; a pause this long spans many ticks.
+# Frames come as fast as the loop runs; a pause this long spans many ticks,
+# even on a slow renderer. It is waited only to see that nothing changes:
+# every change a test looks for is waited for as a condition.
 settle() { sleep 0.5; }
+
+# How long a condition is waited for: far above what a busy machine needs.
+most_seconds_waited=60
+
+# Usage: wait_until still|moving SHOT WHAT
+# Takes screenshots a settle apart until two in a row are the same (still)
+# or differ (moving), and keeps the last as SHOT; fails, naming WHAT it
+# waited for, if that does not come.
+wait_until() {
+  local want=$1 name=$2 what=$3 started=$SECONDS
+  shot "$name"
+  while :; do
+    settle
+    shot "$name-next"
+    if same "$name" "$name-next"; then
+      [ "$want" = still ] && return 0
+    else
+      [ "$want" = moving ] && { cp "$work/$name-next.png" "$work/$name.png"; return 0; }
+    fi
+    cp "$work/$name-next.png" "$work/$name.png"
+    [ $((SECONDS - started)) -lt $most_seconds_waited ] ||
+      fail "waited $most_seconds_waited s for $what"
+  done
+}
 
 close_viewer() {
   "$close_window" "$viewer_window" || fail "could not send WM_DELETE_WINDOW"
@@ -96,22 +117,29 @@ find_stop() {
 }
 
 # Usage: expect_frame SHOT SIZE OFFSET:KEYS...
-# SHOT must be, pixel for pixel, the frame renderer's frame of a window of
-# SIZE, stopped at a candidate tick with each KEYS pressed OFFSET ticks after
-# it, at the last OFFSET. Candidates that do not give SHOT are dropped.
+# The window must come to show, but for the tolerance, the frame renderer's
+# frame of a window of SIZE, stopped at a candidate tick with each KEYS
+# pressed OFFSET ticks after it, at the last OFFSET; it is kept as SHOT.
+# Candidates whose frame it does not show are dropped.
 expect_frame() {
-  local shot=$1 size=$2 stop press last kept=()
+  local shot=$1 size=$2 stop press last kept=() started=$SECONDS
   shift 2
-  for stop in "${candidates[@]}"; do
-    local script=(--size "$size")
-    for press in "$@"; do
-      last=$((stop + ${press%%:*}))
-      script+=(--keys "$last:${press#*:}")
+  while :; do
+    shot "$shot"
+    for stop in "${candidates[@]}"; do
+      local script=(--size "$size")
+      for press in "$@"; do
+        last=$((stop + ${press%%:*}))
+        script+=(--keys "$last:${press#*:}")
+      done
+      "$frames" "${script[@]}" --ticks "$last" --from "$last" "${tolerance[@]}" \
+        --match "$work/$shot.png" >/dev/null && kept+=("$stop")
     done
-    "$frames" "${script[@]}" --ticks "$last" --from "$last" "${tolerance[@]}" \
-      --match "$work/$shot.png" >/dev/null && kept+=("$stop")
+    [ ${#kept[@]} -gt 0 ] && break
+    [ $((SECONDS - started)) -lt $most_seconds_waited ] ||
+      fail "waited $most_seconds_waited s for $shot to be the frame of $* after a stop at tick ${candidates[*]}"
+    settle
   done
-  [ ${#kept[@]} -gt 0 ] || fail "$shot is not the frame of $* after a stop at tick ${candidates[*]}"
   candidates=("${kept[@]}")
 }
 
@@ -127,19 +155,14 @@ orbit)
   [ "$title" = "Snapshot of my Scene" ] || fail "the window is titled \"$title\""
   shot first
   [ "$(identify -format %wx%h "$work/first.png")" = 600x600 ] || fail "the window is not 600 x 600"
-  settle
-  shot later
-  ! same first later || fail "the picture does not change by itself"
+  wait_until moving later "the picture to change by itself"
   close_viewer
   ;;
 
 keys)
   start_viewer
   press j
-  shot stopped
-  settle
-  shot still
-  same stopped still || fail "j did not stop the orbit"
+  wait_until still stopped "the orbit to stop after j"
   find_stop stopped
 
   press X J K I M Y Z 1 space Escape Return Up F1
@@ -147,26 +170,21 @@ keys)
   shot others
   same stopped others || fail "a key other than the seven changed the picture"
 
+  # Keys are taken in order: once the frame after the i's shows, the keys
+  # before them have been taken too, and it shows that they changed nothing.
   press i i i
-  shot nearer
   expect_frame nearer 600x600 1:jiii
   press m m m m
-  shot farther
   expect_frame farther 600x600 1:jiiimmmm
   press i
-  shot back
+  expect_frame back 600x600 1:jiiimmmmi
   same stopped back || fail "i did not undo m"
 
   # A second j runs the orbit backwards; k stops it where it got to.
   press j
-  shot backwards
-  settle
+  wait_until moving backwards "a second j to set the orbit going again"
   press k
-  shot stopped-again
-  ! same backwards stopped-again || fail "a second j did not set the orbit going again"
-  settle
-  shot still-again
-  same stopped-again still-again || fail "k after two j did not stop the orbit"
+  wait_until still stopped-again "k after two j to stop the orbit"
   for stop in "${candidates[@]}"; do
     back=$("$frames" --keys $((stop + 1)):jj --ticks $((stop + 1 + most_ticks_before_stop)) \
       --from $((stop + 2)) "${tolerance[@]}" --match "$work/stopped-again.png") && break
@@ -182,13 +200,12 @@ axes)
   # the eye was on z's far side.
   start_viewer
   press j
-  shot y-orbit
+  wait_until still y-orbit "the orbit to stop after j"
   find_stop y-orbit
   presses=(1:j)
   for axis in x z y; do
     press "$axis"
     presses+=("$((${#presses[@]} + 1)):$axis")
-    shot "after-$axis"
     expect_frame "after-$axis" 600x600 "${presses[@]}"
   done
   settle
@@ -201,12 +218,10 @@ resize)
   # Window shapes that are no whole multiple of one another, wide and tall.
   start_viewer
   press j
-  shot square
+  wait_until still square "the orbit to stop after j"
   find_stop square
   for size in 900x500 500x760; do
     xdotool windowsize --sync "$viewer_window" "${size%x*}" "${size#*x}"
-    settle
-    shot "$size"
     expect_frame "$size" "$size" 1:j
   done
   close_viewer
