@@ -13,6 +13,10 @@ source_dir=$(cd "$1" && pwd)
 mode=${2:-linux}
 work=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-wrappers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The subjects' private displays keep their folders here, so that those of a
+# subject killed at its time-out go with this one.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 tests=$source_dir/tests
 cases=()
 
@@ -131,6 +135,16 @@ for ((index = 0; index < ${#cases[@]}; index += 2)); do
     status=1
   else
     echo "ok: $name failed, showing \"$message\""
+  fi
+done
+# A display killed with its subject at the time-out could not remove its
+# socket: one that no server answers any more is removed here.
+for number in "$TMPDIR"/scene-viewer-x.*/number; do
+  [ -s "$number" ] || continue
+  socket=/tmp/.X11-unix/X$(head -n1 "$number")
+  if [ -S "$socket" ] && ! /usr/bin/python3 -c 'import socket, sys
+socket.socket(socket.AF_UNIX).connect(sys.argv[1])' "$socket" 2>/dev/null; then
+    rm -f "$socket"
   fi
 done
 exit $status
