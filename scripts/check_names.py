@@ -35,10 +35,10 @@ def main():
             with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
                 sources.append(text.read())
     with open(page, encoding="utf-8") as text:
-        words = text.read()
-    gone = [picture for picture in re.findall(r"!\[[^]]*\]\(([^)]+)\)", words)
+        page_text = text.read()
+    gone = [picture for picture in re.findall(r"!\[[^]]*\]\(([^)]+)\)", page_text)
             if not os.path.isfile(os.path.join(os.path.dirname(page), picture))]
-    spans = set(re.findall(r"`([^`\n]+)`", re.sub(r"```.*?```", "", words, flags=re.DOTALL)))
+    spans = set(re.findall(r"`([^`\n]+)`", re.sub(r"```.*?```", "", page_text, flags=re.DOTALL)))
     checked = 0
     for span in sorted(spans):
         if "/" in span and " " not in span:
@@ -47,9 +47,8 @@ def main():
                 gone.append(span)
         elif NAME.match(span) and len(span) > 2:
             checked += 1
-            parts = span.split(".")
-            words = [re.compile(r"(?<![\w-])%s(?![\w-])" % re.escape(part)) for part in parts]
-            if not any(all(word.search(source) for word in words) for source in sources):
+            patterns = [re.compile(r"(?<![\w-])%s(?![\w-])" % re.escape(part)) for part in span.split(".")]
+            if not any(all(pattern.search(source) for pattern in patterns) for source in sources):
                 gone.append(span)
     for name in gone:
         print("%s shows %s, which the tree no longer has" % (page, name), file=sys.stderr)

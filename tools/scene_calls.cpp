@@ -474,13 +474,14 @@ void printFarPlaneNumbers()
   resetRecorder();
   reshape(windowSide, windowSide);
   const double farDistance = recordedCalls[3].arguments[5];
-  std::printf("farTurnTicks %ld\n", cutByFarPlane('y', 0, farDistance).ticks);
   for (const char axis : {'x', 'y', 'z'}) {
     int presses = 0;
-    while (cutByFarPlane(axis, presses, farDistance).cut == 0)
-      ++presses;
-    std::printf("farFirstPresses%c %d\nfarFirstTicks%c %ld\n", axis, presses, axis,
-                cutByFarPlane(axis, presses, farDistance).cut);
+    FarPlaneCut first = cutByFarPlane(axis, presses, farDistance);
+    while (first.cut == 0)
+      first = cutByFarPlane(axis, ++presses, farDistance);
+    if (axis == 'x')
+      std::printf("farTurnTicks %ld\n", first.ticks);
+    std::printf("farFirstPresses%c %d\nfarFirstTicks%c %ld\n", axis, presses, axis, first.cut);
     std::printf("farTwoMoreTicks%c %ld\n", axis, cutByFarPlane(axis, presses + 2, farDistance).cut);
   }
 }
