@@ -1,6 +1,7 @@
 // Linked into the test page only: shows the frame of a frame script (the
 // frame renderer's --keys and --ticks options) and stops the orbit there, so
-// that a browser test can compare the page's frame with the desktop's.
+// that a browser test can compare the page's frame with the desktop's; and
+// tells the orbit's angle, from which a test counts the ticks.
 
 #include <emscripten.h>
 
@@ -27,3 +28,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int showScript(const char* options)
   glutPostRedisplay();
   return 0;
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE double orbitAngle() { return angle; }
