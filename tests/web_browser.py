@@ -161,6 +161,10 @@ class Browser:
         """JavaScript heap used and allocated, in bytes, where the browser tells."""
         return None
 
+    def root_process(self):
+        """The process every process of the browser descends from."""
+        return self.driver.service.process.pid
+
     def __init__(self):
         self.watch = ConnectionWatch()
         self.profile = tempfile.mkdtemp(prefix="scene-viewer-%s." % self.name)
@@ -235,7 +239,7 @@ class Chromium(SeleniumBrowser):
 
     name = "chromium"
 
-    def __init__(self, webgl=True, webgl2=True):
+    def __init__(self, webgl=True, webgl2=True, less_motion=False):
         super().__init__()
         self.has_webgl = webgl
         options = webdriver.ChromeOptions()
@@ -280,6 +284,8 @@ class Chromium(SeleniumBrowser):
         self.short_tmp = tempfile.mkdtemp(prefix="sv-", dir="/tmp")
         environment = dict(os.environ, TMPDIR=self.short_tmp)
         self.driver = webdriver.Chrome(service=ChromeService(driver, env=environment), options=options)
+        if less_motion:
+            self.ask_for_less_motion(True)
 
     def console(self):
         return [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")
@@ -297,11 +303,21 @@ class Chromium(SeleniumBrowser):
         super().close()
         shutil.rmtree(self.short_tmp, ignore_errors=True)
 
-    def emulate_phone(self, width, height, ratio=2):
-        """Turns the tab into a touch phone of that many CSS pixels."""
+    def ask_for_less_motion(self, asked):
+        """As a user asks the system for less motion, or stops asking."""
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+            {"name": "prefers-reduced-motion", "value": "reduce" if asked else "no-preference"}]})
+
+    def emulate_phone(self, width, height, ratio=2, touch=True):
+        """Turns the tab into a touch phone of that many CSS pixels, or
+        without TOUCH into a desktop window of them, as a zoom makes one."""
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": True})
-        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": touch})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+
+    def screen_png(self):
+        """The page as the screen shows it, a pixel for each of the screen's."""
+        return base64.b64decode(self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"])
 
     def tap(self, element):
         """A finger's tap on the middle of the element."""
@@ -331,13 +347,33 @@ class WebKit(SeleniumBrowser):
       addEventListener('unhandledrejection', (event) => consoleProblems.push(['unhandled', String(event.reason)]));
     }"""
 
-    def __init__(self):
+    def __init__(self, less_motion=False):
         super().__init__()
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         for argument in ("--automation", "--proxy=http://127.0.0.1:%d" % self.watch.port,
                          "--ignore-host=127.0.0.1", "--ignore-host=localhost", "--ignore-host=::1"):
             options.add_argument(argument)
+        # WebKitGTK takes the wish for less motion from GTK's animations
+        # setting, which a user turns off in their desktop's settings; the
+        # driver and the browser it starts read it from the environment.
+        previous = os.environ.get("XDG_CONFIG_HOME")
+        if less_motion:
+            config = os.path.join(self.profile, "config")
+            os.makedirs(os.path.join(config, "gtk-3.0"))
+            with open(os.path.join(config, "gtk-3.0", "settings.ini"), "w", encoding="utf-8") as settings:
+                settings.write("[Settings]\ngtk-enable-animations=false\n")
+            os.environ["XDG_CONFIG_HOME"] = config
+        try:
+            self._start_driver(options)
+        finally:
+            if previous is None:
+                os.environ.pop("XDG_CONFIG_HOME", None)
+            else:
+                os.environ["XDG_CONFIG_HOME"] = previous
+        self.driver.set_window_rect(0, 0, 800, 1000)
+
+    def _start_driver(self, options):
         driver = "/usr/bin/WebKitWebDriver"
         # Selenium 4.10 on (Debian 13's) takes the driver as a service;
         # Debian 12's 4.8 takes its path.
@@ -347,7 +383,6 @@ class WebKit(SeleniumBrowser):
             self.driver = webdriver.WebKitGTK(service=WebKitService(executable_path=driver), options=options)
         else:
             self.driver = webdriver.WebKitGTK(executable_path=driver, options=options)
-        self.driver.set_window_rect(0, 0, 800, 1000)
 
     def navigate(self, url):
         self.driver.get(url)
@@ -471,10 +506,12 @@ class Firefox(Browser):
     # What a user or an administrator sets to turn WebGL off.
     WITHOUT_WEBGL = {"webgl.disabled": True, "webgl.force-enabled": False}
 
-    def __init__(self, webgl=True, webgl2=True, ratio=1):
+    def __init__(self, webgl=True, webgl2=True, ratio=1, less_motion=False):
         super().__init__()
         self.has_webgl = webgl
         preferences = dict(self.PREFERENCES, **({} if self.has_webgl else self.WITHOUT_WEBGL))
+        if less_motion:
+            preferences["ui.prefersReducedMotion"] = 1
         if not webgl2:
             preferences["webgl.enable-webgl2"] = False
         # A screen of RATIO device pixels to a CSS pixel, in a window of as
@@ -523,6 +560,9 @@ class Firefox(Browser):
             self.process.kill()
         self.output.close()
         super().close()
+
+    def root_process(self):
+        return self.process.pid
 
     def add_start_script(self, source):
         self.bidi.send("script.addPreloadScript", functionDeclaration="() => {\n%s\n}" % source)
@@ -587,16 +627,17 @@ class Firefox(Browser):
         return problems
 
 
-def open_browser(engine, webgl=True, webgl2=True, ratio=1):
+def open_browser(engine, webgl=True, webgl2=True, ratio=1, less_motion=False):
     """Starts a browser of ENGINE, or raises within START_SECONDS. Firefox
-    takes a screen density RATIO; Chromium emulates one per page."""
+    takes a screen density RATIO; Chromium emulates one per page. With
+    LESS_MOTION the system asks pages for less motion."""
     with Deadline(START_SECONDS, "%s did not start" % engine):
         if engine == "chromium":
-            return Chromium(webgl=webgl, webgl2=webgl2)
+            return Chromium(webgl=webgl, webgl2=webgl2, less_motion=less_motion)
         if engine == "firefox":
-            return Firefox(webgl=webgl, webgl2=webgl2, ratio=ratio)
+            return Firefox(webgl=webgl, webgl2=webgl2, ratio=ratio, less_motion=less_motion)
         if engine == "webkit":
             if not webgl or not webgl2 or ratio != 1:
                 raise ValueError("WebKit is tested with WebGL 1 and 2 at one device pixel only")
-            return WebKit()
+            return WebKit(less_motion=less_motion)
     raise ValueError("no such engine: " + engine)

@@ -9,6 +9,7 @@ Usage: web_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
 
 import itertools
+import math
 import os
 import subprocess
 import sys
@@ -65,8 +66,8 @@ BUTTONS = (
     ("z", "z: orbit about the z axis"),
     ("i", "i: move in"),
     ("m", "m: move out"),
-    ("j", "j: slow the orbit down"),
-    ("k", "k: speed the orbit up"),
+    ("j", "j: slow the orbit down, or stop it"),
+    ("k", "k: speed the orbit up, or start it"),
 )
 
 # Key events whose character and physical key differ, as other layouts and
@@ -83,15 +84,17 @@ FOREIGN_KEYS = (
 DISPATCH_KEY = """const init = Object.assign({bubbles: true, cancelable: true}, arguments[0]);
 for (const type of ['keydown', 'keyup']) document.body.dispatchEvent(new KeyboardEvent(type, init));"""
 
-# What the status line says after keys from the start, for a screen reader.
+# What the status line says, for a screen reader, once keys typed in a burst
+# from the start have settled: what they changed, taken together; and, for
+# keys that settle one by one, what each changed.
 SPOKEN = (
     ("j", "The orbit stopped."),
-    ("jj", "The orbit runs again at half a degree a tick, backwards."),
+    ("jj", "The orbit runs at half a degree a tick, backwards."),
     ("jjj", "The orbit speeds up to 1 degree a tick, backwards."),
     ("jjk", "The orbit stopped."),
-    ("jk", "The orbit runs again at half a degree a tick."),
+    ("jk", "The orbit runs at half a degree a tick."),
     ("k", "The orbit speeds up to 1 degree a tick."),
-    ("kj", "The orbit slows down to half a degree a tick."),
+    ("kj", "The orbit runs at half a degree a tick."),
     ("kk", "The orbit speeds up to 1.5 degrees a tick."),
     ("x", "The orbit turns about the x axis."),
     ("xy", "The orbit turns about the y axis."),
@@ -99,11 +102,58 @@ SPOKEN = (
     ("i", "Moved in: the eye is 18 units from the axis it circles."),
     ("iiiiiiiiii", "Moved in: the eye is on the axis it circles."),
     ("iiiiiiiiiii", "Moved in: the eye is 2 units past the axis it circles."),
-    ("xm", "Moved out: the eye is 22 units from the axis it circles."),
+    ("im", "The eye is 20 units from the axis it circles."),
+    ("xmjk", "The orbit turns about the x axis. Moved out: the eye is 22 units from the axis it circles."
+             " The orbit runs at half a degree a tick."),
 )
+SPOKEN_ONE_BY_ONE = (
+    ("jj", ["The orbit stopped.", "The orbit runs again at half a degree a tick, backwards."]),
+    ("kj", ["The orbit speeds up to 1 degree a tick.", "The orbit slows down to half a degree a tick."]),
+    ("xx", ["The orbit turns about the x axis.", "The orbit turns about the x axis."]),
+)
+
+# Every text the status line is given from now on, empty or not.
+RECORD_STATUS = """window.statusSaid = [];
+new MutationObserver(() => statusSaid.push(document.getElementById('status').textContent))
+  .observe(document.getElementById('status'), {childList: true, characterData: true, subtree: true});"""
+
+# Frames enough for the orbit at its start speed to change the picture.
+MOVING_FRAMES = 20
 
 # Phone screens, held upright and sideways, in CSS pixels.
 PHONES = ((320, 568), (568, 320), (390, 844), (844, 390))
+
+# Screens of every density, in CSS pixels and device pixels to a CSS pixel:
+# phones, tablets and laptops whose ratio is not a whole number, and a
+# desktop window of 1280 x 650 device pixels zoomed in steps, as Chromium
+# and Firefox zoom (the ratio grows, the CSS pixels shrink), on screens of
+# 1, 1.25 and 2.
+SCREENS = ((412, 915, 2.625), (915, 412, 2.625), (1097, 617, 1.75), (1024, 640, 1.25), (1163, 700, 1.1),
+           (992, 613, 1), (640, 360, 3), (320, 568, 2))
+ZOOMS = (1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5)
+ZOOMED_WINDOW = (1280, 650)
+ZOOMED_SCREENS = (1, 1.25, 2)
+# Chromium's screenshots at ratios above it are not the screen's pixels.
+MOST_EMULATED_RATIO = 6
+
+# The colours of the stopped picture, each drawn without blending: a canvas
+# the browser resamples shows hundreds.
+SCENE_COLOURS = 7
+
+# Counts the orbit's ticks in each frame the browser shows, from the test
+# page's angle, which each tick moves by one step.
+TICKS_IN_FRAMES = """const done = arguments[arguments.length - 1];
+const fullTurn = 6.2831853071794, step = Module._orbitAngleStep();
+let left = arguments[0], last = Module._orbitAngle();
+const ticks = [];
+(function frame() {
+  const angle = Module._orbitAngle();
+  let moved = angle - last;
+  if (moved < 0) moved += fullTurn;
+  last = angle;
+  ticks.push(Math.round(moved / step));
+  if (--left > 0) requestAnimationFrame(frame); else done(ticks);
+})();"""
 
 # Where everything a person needs sits, and how far the page scrolls.
 LAYOUT = """const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
@@ -162,6 +212,17 @@ def dense_states():
                     yield os.path.join(SOURCE_DIR, words[0]), " ".join(words[1:]), width // WINDOW_SIDE
 
 
+def colours_in(png, box, inset):
+    """How many colours the picture PNG has inside BOX (left, top, right,
+    bottom, in its pixels), less INSET pixels at each edge."""
+    left, top, right, bottom = (math.ceil(box[0] + inset), math.ceil(box[1] + inset),
+                                math.floor(box[2] - inset), math.floor(box[3] - inset))
+    listed = subprocess.run(
+        ["convert", "png:-", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage",
+         "-unique-colors", "txt:-"], input=png, capture_output=True, check=True).stdout
+    return len(listed.splitlines()) - 1
+
+
 def page_url(*path):
     """The file:// address of a page the build made."""
     return "file://" + os.path.join(BUILD_WEB, *path)
@@ -187,6 +248,7 @@ class PageTest(unittest.TestCase):
     webgl = True
     webgl2 = True
     ratio = 1
+    less_motion = False
     start_failure = None
 
     @classmethod
@@ -194,7 +256,8 @@ class PageTest(unittest.TestCase):
         if PageTest.start_failure:
             raise unittest.SkipTest("%s did not start before: %s" % (ENGINE, PageTest.start_failure))
         try:
-            cls.browser = open_browser(ENGINE, webgl=cls.webgl, webgl2=cls.webgl2, ratio=cls.ratio)
+            cls.browser = open_browser(ENGINE, webgl=cls.webgl, webgl2=cls.webgl2, ratio=cls.ratio,
+                                       less_motion=cls.less_motion)
         except Exception as failure:
             PageTest.start_failure = failure
             raise
@@ -238,6 +301,12 @@ class PageTest(unittest.TestCase):
     def status(self):
         return self.browser.run("return document.getElementById('status').textContent")
 
+    def said(self):
+        """What the status line says once the keys pressed have settled."""
+        self.wait_for("document.getElementById('status').textContent !== ''",
+                      message="the status line said nothing once the keys settled")
+        return self.status()
+
     def assert_laid_out_within(self, layout, width, height):
         """The whole picture and every button on screen, nothing cut off,
         and the page not scrolled."""
@@ -248,6 +317,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual((scroll_x, scroll_y), (0, 0), "the page scrolled")
         left, top, right, bottom = layout["canvas"]
         self.assertAlmostEqual(right - left, bottom - top, delta=0.5, msg="the canvas is not square")
+        self.assert_largest_square(layout)
         self.assertTrue(left >= 0 and top >= 0 and right <= width and bottom <= height,
                         "the picture is not all on screen: %r" % layout["canvas"])
         self.assertEqual(len(layout["buttons"]), len(BUTTONS))
@@ -257,15 +327,37 @@ class PageTest(unittest.TestCase):
             self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= height,
                             "a button is off the screen")
 
+    def assert_largest_square(self, layout):
+        """The picture is the largest square, up to the window's size, that
+        the window holds, in whole device pixels."""
+        width, height = layout["view"]
+        left, _, right, _ = layout["canvas"]
+        largest = math.floor(min(WINDOW_SIDE, width, height) * layout["ratio"])
+        self.assertAlmostEqual((right - left) * layout["ratio"], largest, delta=1,
+                               msg="the picture is not the largest square the window holds")
+
     def assert_buffer_has_the_screen_s_pixels(self, layout, ratio):
         left, _, right, _ = layout["canvas"]
         side = round((right - left) * ratio)
         self.assertEqual(layout["buffer"], [side, side], "the drawing buffer is not the screen's pixels")
 
-    def shot_after(self, seconds=0.0):
-        """The canvas once SECONDS have passed and the browser has shown new frames."""
-        time.sleep(seconds)
-        self.browser.next_frames()
+    def assert_message_fits(self, word, width):
+        """The message WORD stands where the picture would, as wide as the
+        picture could be, with all its words shown and nothing sideways."""
+        fits = self.browser.run(
+            "const word = document.getElementById(arguments[0]);"
+            " return [word.getBoundingClientRect().width, word.scrollHeight - word.clientHeight,"
+            " document.documentElement.scrollWidth, document.documentElement.clientWidth]", word)
+        # A page taller than the window may have a scroll bar beside it.
+        width = fits[3]
+        self.assertGreaterEqual(fits[0], min(WINDOW_SIDE, width) - 1, "the message is narrower than the window")
+        self.assertLessEqual(fits[1], 0, "the message hides words in a box of its own")
+        self.assertLessEqual(fits[2], width, "the page scrolls sideways")
+
+    def shot_after(self, frames=2):
+        """The canvas once the browser has shown this many more frames: as
+        many ticks of the orbit."""
+        self.browser.next_frames(frames)
         return self.browser.canvas_png()
 
 
@@ -311,7 +403,54 @@ class TestLostContext(PageTest):
                             "the heap grew by %d bytes" % (heap_after[0] - heap_before[0]))
         # The orbit stopped at j: the j button runs it backwards.
         self.browser.click(self.button("j"))
-        self.assertEqual(self.status(), "The orbit runs again at half a degree a tick, backwards.")
+        self.assertEqual(self.said(), "The orbit runs again at half a degree a tick, backwards.")
+
+
+class TestPacing(PageTest):
+    def test_one_tick_for_each_frame_shown(self):
+        self.browser.open(page_url("test", "scene-viewer.html"))
+        # The first count is taken before a frame.
+        for keys in ("", "k"):
+            with self.subTest(keys=keys):
+                for key in keys:
+                    self.browser.press(key)
+                ticks = self.browser.run_async(TICKS_IN_FRAMES, 121)[1:]
+                self.assertEqual(ticks, [1] * len(ticks), "frames of other than one tick: %r" % sorted(
+                    {count: ticks.count(count) for count in ticks}.items()))
+
+
+class TestLessMotion(PageTest):
+    """Where the system asks for less motion: in Chromium as its emulation
+    of the media feature, in Firefox by its preference, in WebKit by GTK's
+    animations setting."""
+
+    less_motion = True
+
+    def test_starts_still_and_says_how_to_start_it(self):
+        self.browser.open(page_url("scene-viewer.html"))
+        self.assertEqual(self.status(),
+                         "The orbit is stopped, as this device asks for less motion: press k to start it.")
+        still = self.shot_after()
+        self.assertEqual(still, self.shot_after(MOVING_FRAMES), "the picture moves")
+        self.browser.press("k")
+        self.assertEqual(self.said(), "The orbit runs again at half a degree a tick.")
+        self.assertNotEqual(self.shot_after(), self.shot_after(MOVING_FRAMES), "k did not start the orbit")
+
+    def test_stops_when_asked_while_it_runs(self):
+        if ENGINE != "chromium":
+            self.skipTest("only Chromium's wish for less motion changes while a page is open")
+        self.browser.ask_for_less_motion(False)
+        try:
+            self.browser.open(page_url("scene-viewer.html"))
+            self.browser.press("k")
+            self.said()
+            self.assertNotEqual(self.shot_after(), self.shot_after(MOVING_FRAMES), "it does not orbit")
+            self.browser.ask_for_less_motion(True)
+            self.wait_for("document.getElementById('status').textContent.indexOf('less motion') >= 0",
+                          message="the page did not say it stopped for less motion")
+            self.assertEqual(self.shot_after(), self.shot_after(MOVING_FRAMES), "the picture still moves")
+        finally:
+            self.browser.ask_for_less_motion(True)
 
 
 class TestDenseScreens(PageTest):
@@ -369,7 +508,7 @@ class LivePageCases:
 
     def assert_still(self, message):
         first = self.shot_after()
-        self.assertEqual(first, self.shot_after(0.3), message)
+        self.assertEqual(first, self.shot_after(MOVING_FRAMES), message)
         return first
 
     def test_page_is_titled_with_a_canvas_of_the_window_size_and_no_focus_ring(self):
@@ -406,45 +545,86 @@ class LivePageCases:
             with self.subTest(key=repr(key), button=button):
                 self.browser.run("document.querySelector('#keys button[value=%s]').focus()" % button)
                 self.browser.press(key)
-                self.browser.next_frames()
-                self.assertEqual(self.status(), spoken)
+                self.assertEqual(self.said(), spoken)
 
     def test_letters_act_wherever_the_focus_is(self):
         self.click("x")
         self.press("j")
-        self.assertEqual(self.status(), "The orbit stopped.", "j after a click on a button did nothing")
+        self.assertEqual(self.said(), "The orbit turns about the x axis. The orbit stopped.",
+                         "j after a click on a button did nothing")
         self.browser.run("document.querySelector('summary').focus()")
         self.press("k")
-        self.assertEqual(self.status(), "The orbit runs again at half a degree a tick.")
+        self.assertEqual(self.said(), "The orbit runs again at half a degree a tick.")
 
     def test_keys_are_taken_by_the_character_they_type(self):
         self.press("j")
         stopped = self.assert_still("j did not stop the orbit")
         for name, event, acts_as in FOREIGN_KEYS:
             with self.subTest(key=name):
-                said = self.status()
+                # Each from the y axis, so that a key wrongly taken for x
+                # changes the picture.
+                self.press("y")
+                self.said()
+                stopped = self.assert_still("y started the stopped orbit")
+                self.browser.run(RECORD_STATUS)
                 self.browser.run(DISPATCH_KEY, event)
-                self.browser.next_frames()
                 if acts_as:
-                    self.assertEqual(self.status(), "The orbit turns about the %s axis." % acts_as)
+                    self.assertEqual(self.said(), "The orbit turns about the %s axis." % acts_as)
                 else:
-                    self.assertEqual(self.status(), said, name + " acted")
-                    self.assertEqual(stopped, self.shot_after(), name + " changed the picture")
-                stopped = self.assert_still("a key started the stopped orbit")
+                    self.assertEqual(stopped, self.shot_after(MOVING_FRAMES), name + " changed the picture")
+                    self.assertEqual(self.browser.run("return statusSaid"), [], name + " acted")
 
-    def test_status_says_what_each_key_changed(self):
+    def test_status_says_what_keys_changed_once_they_settle(self):
         for keys, spoken in SPOKEN:
             with self.subTest(keys=keys):
                 self.open()
+                self.browser.run(RECORD_STATUS)
                 self.press(*keys)
-                self.assertEqual(self.status(), spoken)
-                time.sleep(0.3)
-                self.assertEqual(self.status(), spoken, "the status changed without a key")
+                self.assertEqual(self.said(), spoken)
+                self.assertEqual([text for text in self.browser.run("return statusSaid") if text], [spoken],
+                                 "the status line spoke before the keys settled")
+        for keys, spoken in SPOKEN_ONE_BY_ONE:
+            with self.subTest(keys=keys, one_by_one=True):
+                self.open()
+                self.browser.run(RECORD_STATUS)
+                for key in keys:
+                    self.press(key)
+                    self.said()
+                # A repeated text is emptied and written again, so that it
+                # is heard again.
+                self.assertEqual([text for text in self.browser.run("return statusSaid") if text], spoken)
+
+    def test_a_flood_of_keys_is_said_once(self):
+        # Twenty presses in a burst, and a held key repeating 34 times in
+        # two seconds, as a desktop's auto-repeat sends it.
+        for name, script, expected in (
+                ("20 presses at once", "for (let n = 0; n < 10; n++) for (const key of 'jk') dispatch(key, false);",
+                 "The orbit runs at half a degree a tick."),
+                ("a held k", "let n = 0; const timer = setInterval(() => { dispatch('k', n > 0);"
+                             " if (++n === 34) clearInterval(timer); }, 60);",
+                 "The orbit speeds up to 17.5 degrees a tick.")):
+            with self.subTest(flood=name):
+                self.open()
+                self.browser.run(RECORD_STATUS)
+                self.browser.run("function dispatch(key, repeat) {"
+                                 " document.body.dispatchEvent(new KeyboardEvent('keydown',"
+                                 " {key: key, repeat: repeat, bubbles: true, cancelable: true})); }" + script)
+                self.wait_for("statusSaid.filter((text) => text).length > 0", message="nothing was said")
+                spoken = [text for text in self.browser.run("return statusSaid") if text]
+                self.assertEqual(spoken, [expected])
 
     def test_picture_has_a_text_alternative_and_the_page_a_main_landmark(self):
         canvas = self.browser.run("return document.getElementById('canvas')")
         self.assertEqual(self.browser.run("return arguments[0].getAttribute('role')", canvas), "img")
-        self.assertIn("scene", self.browser.accessible_name(canvas))
+        name = self.browser.accessible_name(canvas)
+        self.assertIn("scene", name)
+        # The buttons stand below the picture or beside it, as the screen has room.
+        self.assertNotRegex(name, r"\b(below|beside|above)\b", "the text alternative says where the keys are")
+        self.assertIn("the buttons of the same letters", name)
+
+    def test_help_line_says_how_to_stop_and_start_the_orbit(self):
+        text = self.browser.run("return document.getElementById('key-help').textContent")
+        self.assertRegex(" ".join(text.split()), r"j.* until it stops .*k.* starts it again")
         self.assertEqual(self.browser.run("return document.querySelectorAll('main').length"), 1)
 
     def test_carries_the_licences(self):
@@ -454,14 +634,14 @@ class LivePageCases:
         self.assertIn("University of Illinois", text, "Emscripten's own licence is missing")
 
     def test_orbits_by_itself(self):
-        self.assertNotEqual(self.shot_after(), self.shot_after(0.5))
+        self.assertNotEqual(self.shot_after(), self.shot_after(MOVING_FRAMES))
 
     def test_j_stops_it_and_other_keys_do_nothing(self):
         self.press("j")
         stopped = self.assert_still("j did not stop the orbit")
         # Escape, Enter, the up arrow and F1, as WebDriver names them.
         self.press("X", "J", "K", "I", "M", "Y", "Z", "1", " ", "\ue00c", "\ue007", "\ue013", "\ue031")
-        self.assertEqual(stopped, self.shot_after(0.3), "another key changed the picture")
+        self.assertEqual(stopped, self.shot_after(MOVING_FRAMES), "another key changed the picture")
 
     def test_x_changes_the_axis_of_the_stopped_orbit(self):
         self.press("j")
@@ -484,7 +664,8 @@ class LivePageCases:
                 before = self.assert_still("the orbit did not stop")
                 self.click(text)
                 if text == "k":
-                    self.assertNotEqual(before, self.shot_after(0.3), "the k button did not restart the orbit")
+                    self.assertNotEqual(before, self.shot_after(MOVING_FRAMES),
+                                        "the k button did not restart the orbit")
                     self.press("j")
                     self.assert_still("j did not stop what the k button started")
                     continue
@@ -553,9 +734,19 @@ class TestServedPage(LivePageCases, PageTest):
     def test_says_from_disk_that_it_needs_a_server(self):
         if ENGINE == "firefox":
             self.skipTest("Firefox under its driver loads the .wasm from disk, and the page runs")
+        for width, height in (800, 1000), (320, 256):
+            if (width, height) != (800, 1000) and ENGINE != "chromium":
+                continue
+            with self.subTest(screen="%d x %d" % (width, height)):
+                if ENGINE == "chromium":
+                    self.browser.emulate_phone(width, height, 1, touch=False)
+                self.says_from_disk_that_it_needs_a_server(width)
+
+    def says_from_disk_that_it_needs_a_server(self, width):
         self.browser.open("file://" + os.path.join(BUILD_WEB, "served", "scene-viewer.html"), running=False)
         self.wait_for("!document.getElementById('no-server').hidden",
                       message="the page says nothing of the server it needs")
+        self.assert_message_fits("no-server", width)
         text, controls_height, canvas_height = self.browser.run(
             "return [document.getElementById('no-server').innerText,"
             " document.getElementById('controls').getBoundingClientRect().height,"
@@ -581,6 +772,12 @@ class TestWithoutWebGL(PageTest):
         super().setUpClass()
 
     def test_says_it_needs_webgl_where_the_picture_would_be(self):
+        if ENGINE == "chromium":
+            self.browser.emulate_phone(320, 256, 1, touch=False)
+            self.browser.open(page_url("scene-viewer.html"), running=False)
+            self.browser.next_frames()
+            self.assert_message_fits("no-webgl", 320)
+            self.browser.emulate_phone(800, 1000, 1, touch=False)
         self.browser.open(page_url("scene-viewer.html"), running=False)
         self.browser.next_frames()
         shown = self.browser.run(
@@ -619,10 +816,9 @@ class TestWebGL1Only(PageTest):
             "const probe = document.createElement('canvas');"
             " return [!!probe.getContext('webgl2'), !!document.createElement('canvas').getContext('webgl')]"),
             [False, True], "WebGL 2 is not off, or WebGL 1 is off too")
-        self.assertNotEqual(self.shot_after(), self.shot_after(0.5), "it does not orbit")
+        self.assertNotEqual(self.shot_after(), self.shot_after(MOVING_FRAMES), "it does not orbit")
         self.browser.press("j")
-        self.browser.next_frames()
-        self.assertEqual(self.status(), "The orbit stopped.")
+        self.assertEqual(self.said(), "The orbit stopped.")
 
 
 class TestScreens(PageTest):
@@ -643,8 +839,7 @@ class TestScreens(PageTest):
                 j = self.button("j")
                 self.browser.tap(j)
                 self.browser.tap(j)
-                self.browser.next_frames()
-                self.assertEqual(self.status(), "The orbit runs again at half a degree a tick, backwards.",
+                self.assertEqual(self.said(), "The orbit runs at half a degree a tick, backwards.",
                                  "two quick taps did not act twice")
                 self.assertEqual(self.browser.run(LAYOUT)["scroll"][1:], [0, 0], "a tap scrolled the page")
 
@@ -664,13 +859,61 @@ class TestScreens(PageTest):
                 self.assert_laid_out_within(layout, width, height)
                 self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
 
-    def test_a_narrow_desktop_window_shows_it_all(self):
+    def test_every_density_and_zoom_is_sharp_and_zooming_in_never_shrinks_the_picture(self):
+        if ENGINE != "chromium":
+            self.skipTest("densities and zoom are emulated in Chromium")
+        cases = [((width, height, ratio), None) for width, height, ratio in SCREENS]
+        cases += [((ZOOMED_WINDOW[0] / screen / zoom, ZOOMED_WINDOW[1] / screen / zoom, screen * zoom), screen)
+                  for screen in ZOOMED_SCREENS for zoom in ZOOMS if screen * zoom <= MOST_EMULATED_RATIO]
+        largest_so_far = {}
+        for (width, height, ratio), zoomed_screen in cases:
+            width, height = round(width), round(height)
+            with self.subTest(screen="%d x %d at %g" % (width, height, ratio)):
+                self.browser.emulate_phone(width, height, ratio, touch=False)
+                self.browser.open(page_url("scene-viewer.html"))
+                self.browser.press("j")
+                self.said()
+                layout = self.browser.run(LAYOUT)
+                self.assertLessEqual(layout["scroll"][0], width, "the page scrolls sideways")
+                self.assert_largest_square(layout)
+                self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
+                if zoomed_screen is None:
+                    self.assert_laid_out_within(layout, *layout["view"])
+                else:
+                    # The zoomed window's CSS size is rounded to a whole
+                    # pixel, which may take one CSS pixel off its height.
+                    left, _, right, _ = layout["canvas"]
+                    side = (right - left) * ratio
+                    self.assertGreaterEqual(side, largest_so_far.get(zoomed_screen, 0) - ratio,
+                                            "zooming in made the picture smaller on screen")
+                    largest_so_far[zoomed_screen] = side
+                # What the screen shows of the picture, in its own pixels,
+                # less a CSS pixel at each edge: where the page has a
+                # scroll bar, Chromium's screenshot puts the canvas half a
+                # CSS pixel from where its layout says.
+                left, top, right, bottom = layout["canvas"]
+                seen = [max(left, 0), max(top, 0), min(right, width), min(bottom, height)]
+                colours = colours_in(self.browser.screen_png(), [edge * ratio for edge in seen], ratio + 1)
+                self.assertLessEqual(colours, SCENE_COLOURS, "the browser resamples the picture")
+
+    def test_a_narrow_desktop_window_shows_the_whole_picture_and_the_keys_a_scroll_below(self):
+        # Its 485 x 557 CSS pixels hold the picture, 485 square, below the
+        # title, but not the keys below it too, nor beside it.
         self.browser.set_window_size(500, 700)
         try:
             self.browser.open(page_url("scene-viewer.html"))
             layout = self.browser.run(LAYOUT)
-            self.assert_laid_out_within(layout, *layout["view"])
-            self.assertLessEqual(layout["view"][0], 500)
+            width, height = layout["view"]
+            self.assertLessEqual(width, 500)
+            self.assert_largest_square(layout)
+            self.assertLessEqual(layout["scroll"][0], width, "the page scrolls sideways")
+            left, top, right, bottom = layout["canvas"]
+            self.assertTrue(left >= 0 and top >= 0 and right <= width and bottom <= height,
+                            "the picture is not all on screen: %r" % layout["canvas"])
+            self.browser.run("document.getElementById('keys').scrollIntoView(false)")
+            for left, top, right, bottom in self.browser.run(LAYOUT)["buttons"]:
+                self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= height,
+                                "a button is not on screen once scrolled to")
         finally:
             self.browser.set_window_size(800, 1000)
 
