@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: scripts/web.sh [--test] [--check] [--docs] [--bench]
+# Usage: scripts/web.sh [--test] [--check] [--docs] [--bench] [--audit]
 # Builds the viewer as a web page with Debian's Emscripten, in build-web:
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
@@ -9,21 +9,24 @@
 #   --check  fails unless docs/scene-viewer.html is the page just built, and
 #            the docs state the pages' sizes as they are
 #   --docs   copies the page just built to docs/scene-viewer.html
-#   --bench  measures the live page's frames and ticks a second and its heap
-#            in each of the three
+#   --bench  measures the live page in each of the three beside a bare WebGL
+#            page: frames a second, ticks a frame, processor time
+#   --audit  prints Lighthouse's four scores of both pages, as a phone and as
+#            a desktop, in Chromium
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 help_if_asked "$@"
 
-test=false check=false docs=false bench=false
+test=false check=false docs=false bench=false audit=false
 for argument in "$@"; do
   case "$argument" in
   --test) test=true ;;
   --check) check=true ;;
   --docs) docs=true ;;
   --bench) bench=true ;;
-  *) die "Usage: $0 [--test] [--check] [--docs] [--bench]" ;;
+  --audit) audit=true ;;
+  *) die "Usage: $0 [--test] [--check] [--docs] [--bench] [--audit]" ;;
   esac
 done
 
@@ -31,11 +34,11 @@ packages=(cmake make emscripten)
 # Debian's Selenium is for Debian's own Python, whatever else is on PATH.
 browser_packages=(chromium chromium-driver firefox-esr webkit2gtk-driver python3-selenium python3-websocket
   "${display_packages[@]}")
-if $test || $bench; then
+if $test || $bench || $audit; then
   packages+=("${browser_packages[@]}")
 fi
 # Debian's Node.js comes without npm; others' with it.
-if $test && ! command -v npm >/dev/null; then
+if { $test || $audit; } && ! command -v npm >/dev/null; then
   packages+=(npm)
 fi
 need_packages "${packages[@]}"
@@ -68,18 +71,23 @@ if $check; then
     status=1
 fi
 engines=(chromium firefox webkit)
-if $test; then
-  # axe-core, the accessibility checker the tests load into the page, from
-  # npm at the version and checksum of tests/npm/package-lock.json; no
-  # package's install script runs.
-  npm_dir="$project_root/build-web/npm"
+# Installs the npm packages of a lock file into a folder of build-web, at
+# the versions and checksums it records; no package's install script runs.
+npm_packages() {
+  local lock_dir=$1 npm_dir=$2 what=$3
   mkdir -p "$npm_dir"
-  if ! cmp -s "$project_root/tests/npm/package-lock.json" "$npm_dir/package-lock.json" ||
-    [ ! -d "$npm_dir/node_modules" ]; then
-    step "Installing the browser tests' npm packages in build-web/npm"
-    cp "$project_root"/tests/npm/package.json "$project_root"/tests/npm/package-lock.json "$npm_dir/"
+  if ! cmp -s "$lock_dir/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules" ]; then
+    step "Installing $what in ${npm_dir#"$project_root"/}"
+    cp "$lock_dir/package.json" "$lock_dir/package-lock.json" "$npm_dir/"
     (cd "$npm_dir" && quietly "$npm_dir/install.log" npm ci --ignore-scripts --no-audit --no-fund) || exit 1
   fi
+}
+if $test; then
+  # axe-core, the accessibility checker the tests load into the page.
+  npm_packages "$project_root/tests/npm" "$project_root/build-web/npm" "the browser tests' npm packages"
+fi
+if $audit; then
+  npm_packages "$project_root/bench/npm" "$project_root/build-web/audit-npm" "Lighthouse"
 fi
 if $test || $bench; then
   # Firefox and WebKit have WebGL only in an X display.
@@ -97,5 +105,10 @@ if $bench; then
     step "Measuring the live page in $engine"
     /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" "$engine" || status=1
   done
+fi
+if $audit; then
+  step "Auditing both pages with Lighthouse in Chromium"
+  /usr/bin/python3 "$project_root/bench/page_audit.py" "$project_root/build-web" "$project_root/build-web/audit-npm" ||
+    status=1
 fi
 exit $status
