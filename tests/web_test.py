@@ -632,6 +632,15 @@ class LivePageCases:
         self.assertIn("MIT License", text, "the project's licence is missing")
         self.assertIn("Emscripten's runtime", text)
         self.assertIn("University of Illinois", text, "Emscripten's own licence is missing")
+        # Open or closed, the licences' text is no smaller than a browser
+        # counts legible.
+        self.assertGreaterEqual(self.browser.run(
+            "return Math.min(...Array.from(document.querySelectorAll('footer pre, footer small'))"
+            ".map((e) => parseFloat(getComputedStyle(e).fontSize)))"), 12)
+
+    def test_says_what_it_is_to_a_search_engine(self):
+        self.assertIn("3-D scene", self.browser.run(
+            "const meta = document.querySelector('meta[name=description]'); return meta ? meta.content : ''"))
 
     def test_orbits_by_itself(self):
         self.assertNotEqual(self.shot_after(), self.shot_after(MOVING_FRAMES))
