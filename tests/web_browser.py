@@ -190,6 +190,19 @@ class Browser:
         """Waits for the browser to show this many more frames."""
         self.run_async(WAIT_FRAMES, count)
 
+    def zoom_in(self, steps=1):
+        """Zooms the page in by STEPS of the browser's own, as a person does
+        with Ctrl and +, or back to its own size with STEPS 0, in the X
+        display; waits until the page has the new size."""
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", self.run("return document.title")],
+                                 capture_output=True, text=True, check=True).stdout.split()
+        for _ in range(max(steps, 1)):
+            width = self.run("return innerWidth")
+            subprocess.run(["xdotool", "windowfocus", "--sync", windows[0], "key", "ctrl+plus" if steps else "ctrl+0"],
+                           check=True)
+            if not self.wait_until("innerWidth != %d" % width, 10):
+                raise AssertionError("the page did not zoom")
+
     def buttons(self):
         """(element, text, accessible name) of each button of the key row."""
         return [(element, self.run("return arguments[0].textContent.trim()", element),

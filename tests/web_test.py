@@ -133,6 +133,9 @@ SCREENS = ((412, 915, 2.625), (915, 412, 2.625), (1097, 617, 1.75), (1024, 640, 
 ZOOMS = (1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5)
 ZOOMED_WINDOW = (1280, 650)
 ZOOMED_SCREENS = (1, 1.25, 2)
+# Steps of a real zoom, in Firefox and WebKit: 110 % to 170 % in Firefox,
+# 120 % to about 300 % in WebKit.
+ZOOM_STEPS = 6
 # Chromium's screenshots at ratios above it are not the screen's pixels.
 MOST_EMULATED_RATIO = 6
 
@@ -155,10 +158,15 @@ const ticks = [];
   if (--left > 0) requestAnimationFrame(frame); else done(ticks);
 })();"""
 
-# Where everything a person needs sits, and how far the page scrolls.
+# Where everything a person needs sits, how far the page is scrolled, and
+# how far it goes when asked to scroll sideways.
 LAYOUT = """const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
-return {view: [document.documentElement.clientWidth, innerHeight],
-  scroll: [document.documentElement.scrollWidth, scrollX, scrollY],
+const scrolled = [scrollX, scrollY];
+scrollBy(50, 0);
+const sideways = scrollX - scrolled[0];
+scrollTo(scrolled[0], scrolled[1]);
+return {view: [Math.min(document.documentElement.clientWidth, innerWidth), innerHeight],
+  scroll: scrolled, sideways: sideways,
   canvas: box(document.getElementById('canvas')),
   buffer: [canvas.width, canvas.height], ratio: devicePixelRatio,
   buttons: Array.from(document.querySelectorAll('#keys button')).map(box)}"""
@@ -312,9 +320,8 @@ class PageTest(unittest.TestCase):
         and the page not scrolled."""
         view_width, view_height = layout["view"]
         self.assertEqual((view_width, view_height), (width, height))
-        scroll_width, scroll_x, scroll_y = layout["scroll"]
-        self.assertLessEqual(scroll_width, width, "the page scrolls sideways")
-        self.assertEqual((scroll_x, scroll_y), (0, 0), "the page scrolled")
+        self.assertEqual(layout["sideways"], 0, "the page scrolls sideways")
+        self.assertEqual(layout["scroll"], [0, 0], "the page scrolled")
         left, top, right, bottom = layout["canvas"]
         self.assertAlmostEqual(right - left, bottom - top, delta=0.5, msg="the canvas is not square")
         self.assert_largest_square(layout)
@@ -850,7 +857,7 @@ class TestScreens(PageTest):
                 self.browser.tap(j)
                 self.assertEqual(self.said(), "The orbit runs at half a degree a tick, backwards.",
                                  "two quick taps did not act twice")
-                self.assertEqual(self.browser.run(LAYOUT)["scroll"][1:], [0, 0], "a tap scrolled the page")
+                self.assertEqual(self.browser.run(LAYOUT)["scroll"], [0, 0], "a tap scrolled the page")
 
     def test_follows_a_turned_phone_and_a_new_density_without_a_reload(self):
         if ENGINE != "chromium":
@@ -883,7 +890,7 @@ class TestScreens(PageTest):
                 self.browser.press("j")
                 self.said()
                 layout = self.browser.run(LAYOUT)
-                self.assertLessEqual(layout["scroll"][0], width, "the page scrolls sideways")
+                self.assertEqual(layout["sideways"], 0, "the page scrolls sideways")
                 self.assert_largest_square(layout)
                 self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
                 if zoomed_screen is None:
@@ -905,6 +912,32 @@ class TestScreens(PageTest):
                 colours = colours_in(self.browser.screen_png(), [edge * ratio for edge in seen], ratio + 1)
                 self.assertLessEqual(colours, SCENE_COLOURS, "the browser resamples the picture")
 
+    def test_zooming_in_never_shrinks_the_picture(self):
+        if ENGINE == "chromium":
+            self.skipTest("headless Chromium has no zoom of its own: the density test emulates it")
+        self.browser.open(page_url("scene-viewer.html"))
+        largest_so_far = 0
+        try:
+            for step in range(ZOOM_STEPS + 1):
+                with self.subTest(step=step):
+                    if step:
+                        self.browser.zoom_in()
+                    self.browser.next_frames()
+                    layout = self.browser.run(LAYOUT)
+                    self.assertEqual(layout["sideways"], 0, "the page scrolls sideways")
+                    self.assert_largest_square(layout)
+                    self.assert_buffer_has_the_screen_s_pixels(layout, layout["ratio"])
+                    # WebKit keeps devicePixelRatio at 1 as it zooms; its
+                    # window's outer width, which here has nothing beside
+                    # the page, tells the zoom.
+                    zoom = self.browser.run("return outerWidth / innerWidth") if ENGINE == "webkit" else 1
+                    left, _, right, _ = layout["canvas"]
+                    side = (right - left) * layout["ratio"] * zoom
+                    self.assertGreaterEqual(side, largest_so_far - 1, "zooming in made the picture smaller")
+                    largest_so_far = side
+        finally:
+            self.browser.zoom_in(0)
+
     def test_a_narrow_desktop_window_shows_the_whole_picture_and_the_keys_a_scroll_below(self):
         # Its 485 x 557 CSS pixels hold the picture, 485 square, below the
         # title, but not the keys below it too, nor beside it.
@@ -915,7 +948,7 @@ class TestScreens(PageTest):
             width, height = layout["view"]
             self.assertLessEqual(width, 500)
             self.assert_largest_square(layout)
-            self.assertLessEqual(layout["scroll"][0], width, "the page scrolls sideways")
+            self.assertEqual(layout["sideways"], 0, "the page scrolls sideways")
             left, top, right, bottom = layout["canvas"]
             self.assertTrue(left >= 0 and top >= 0 and right <= width and bottom <= height,
                             "the picture is not all on screen: %r" % layout["canvas"])
