@@ -426,6 +426,26 @@ class TestPacing(PageTest):
                     {count: ticks.count(count) for count in ticks}.items()))
 
 
+    def test_a_hidden_tab_does_not_tick(self):
+        if ENGINE != "chromium":
+            self.skipTest("tabs are opened and switched through Chromium's driver")
+        self.browser.open(page_url("test", "scene-viewer.html"))
+        self.browser.run("window.seen = []; document.addEventListener('visibilitychange',"
+                         " () => seen.push([document.visibilityState, Module._orbitAngle()]))")
+        viewer = self.browser.driver.current_window_handle
+        self.browser.driver.switch_to.new_window("tab")
+        try:
+            # Sixty frames of the tab in front.
+            self.browser.next_frames(60)
+        finally:
+            self.browser.driver.close()
+            self.browser.driver.switch_to.window(viewer)
+        self.wait_for("seen.length == 2", message="the tab was not hidden and shown again")
+        (hidden, angle_hidden), (shown, angle_shown) = self.browser.run("return seen")
+        self.assertEqual((hidden, shown), ("hidden", "visible"))
+        self.assertEqual(angle_hidden, angle_shown, "the orbit ticked while its tab was hidden")
+
+
 class TestLessMotion(PageTest):
     """Where the system asks for less motion: in Chromium as its emulation
     of the media feature, in Firefox by its preference, in WebKit by GTK's
