@@ -5,8 +5,10 @@
 # authorities this machine trusts, nothing else), clones the project into
 # it, and runs scripts/run.sh (with no display: the snapshot) and
 # scripts/test.sh there, and from Debian 13 on (whose Emscripten and
-# browsers are not this machine's) scripts/web.sh --test, in Chromium,
-# Firefox and WebKit. In each it also makes the Debian package, checks it
+# browsers are not this machine's) the web build and the browser tests of
+# what it built (scripts/web.sh --test-build), in Chromium, Firefox and
+# WebKit: the page's shell and tests are the same as on this machine, which
+# runs them all. In each it also makes the Debian package, checks it
 # with lintian and its metainfo with appstreamcli, installs it with apt-get
 # and starts the installed viewer. The archive comes from this machine's own
 # apt sources. Needs root; every mount it makes is undone however it ends.
@@ -113,7 +115,7 @@ for release in "${releases[@]}"; do
   web=
   case "$release" in
   bullseye | bookworm) ;;
-  *) web="scripts/web.sh --test" ;;
+  *) web="scripts/web.sh --test-build" ;;
   esac
   step "Debian $release: cloning the project and running the README's commands${web:+ and the web build}"
   started=$SECONDS
@@ -126,7 +128,7 @@ for release in "${releases[@]}"; do
       scripts/run.sh
       scripts/test.sh
       '"$web"; then
-    say "   $release: run.sh, test.sh${web:+ and web.sh --test} passed in $((SECONDS - started)) s"
+    say "   $release: run.sh, test.sh${web:+ and web.sh --test-build} passed in $((SECONDS - started)) s"
   else
     say "   $release: FAILED after $((SECONDS - started)) s"
     status=1

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Usage: scripts/web.sh [--test] [--check] [--docs] [--bench] [--audit]
+# Usage: scripts/web.sh [--test | --test-build] [--check] [--docs] [--bench] [--audit]
 # Builds the viewer as a web page with Debian's Emscripten, in build-web:
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
 # test/, the page with a test hook.
 #   --test   also runs the browser tests in Debian's Chromium, Firefox ESR and
 #            WebKitGTK, the last two in a private virtual display
+#   --test-build  runs only those that check what the toolchain built: the
+#            test page's reference frames, one tick a frame, and the page
+#            running by itself, in the three
 #   --check  fails unless docs/scene-viewer.html is the page just built, and
 #            the docs state the pages' sizes as they are
 #   --docs   copies the page just built to docs/scene-viewer.html
@@ -19,14 +22,16 @@ set -u
 help_if_asked "$@"
 
 test=false check=false docs=false bench=false audit=false
+cases=()
 for argument in "$@"; do
   case "$argument" in
   --test) test=true ;;
+  --test-build) test=true cases=(TestPageFrames TestPacing TestSingleFilePage.test_orbits_by_itself) ;;
   --check) check=true ;;
   --docs) docs=true ;;
   --bench) bench=true ;;
   --audit) audit=true ;;
-  *) die "Usage: $0 [--test] [--check] [--docs] [--bench] [--audit]" ;;
+  *) die "Usage: $0 [--test | --test-build] [--check] [--docs] [--bench] [--audit]" ;;
   esac
 done
 
@@ -97,7 +102,7 @@ fi
 if $test; then
   for engine in "${engines[@]}"; do
     step "Testing the web pages in $engine"
-    /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" "$engine" || status=1
+    /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" "$engine" "${cases[@]}" || status=1
   done
 fi
 if $bench; then
