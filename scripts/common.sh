@@ -7,6 +7,8 @@ project_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 build_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev)
 display_packages=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
+# What a Wayland desktop runs the viewer on: Xwayland, here in a headless weston.
+wayland_packages=(weston xwayland)
 tools_packages=(libpng-dev)
 # What the tests build and run with (the wrappers' self-check takes Git and
 # Python); running the display tests takes display_packages too.
@@ -22,6 +24,7 @@ declare -A package_gives=(
   [libgl-dev]="header GL/gl.h" [libgtest-dev]="header gtest/gtest.h"
   [libx11-dev]="header X11/Xlib.h" [libpng-dev]="header png.h"
   [xvfb]="command Xvfb" [xauth]="command xauth" [xdotool]="command xdotool"
+  [weston]="command weston" [xwayland]="command Xwayland"
   [imagemagick]="command convert" [libgl1-mesa-dri]="" [fonts-dejavu-core]="" [mesa-utils]="command glxinfo"
   [clang-format]="command clang-format" [clang-tidy]="command clang-tidy"
   [shellcheck]="command shellcheck" [debootstrap]="command debootstrap"
@@ -224,6 +227,7 @@ test_preset() {
 private_display_dir=
 private_display_pid=
 viewer_pid=
+viewer_keys=()
 
 stop_viewer() {
   if [ -n "$viewer_pid" ]; then
@@ -275,10 +279,38 @@ start_private_display() {
   xauth -q -f "$auth" add "$DISPLAY" . "$cookie"
 }
 
+# Starts a headless weston, the Wayland compositor, with Xwayland, the X
+# server a Wayland desktop runs X programs on, and points DISPLAY at it.
+start_private_xwayland() {
+  if ! command -v weston >/dev/null || ! command -v Xwayland >/dev/null; then
+    die "No Xwayland: weston or Xwayland is not installed (apt-get install ${wayland_packages[*]})."
+  fi
+  trap stop_private_display EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM HUP
+  private_display_dir=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-wayland.XXXXXX")
+  chmod 700 "$private_display_dir"
+  XDG_RUNTIME_DIR="$private_display_dir" weston --backend=headless-backend.so --xwayland --idle-time=0 \
+    --socket=wayland-scene-viewer --width=2048 --height=2048 --log="$private_display_dir/log" </dev/null &
+  private_display_pid=$!
+  local waited=0 number=
+  until number=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$private_display_dir/log" 2>/dev/null) &&
+    [ -n "$number" ]; do
+    kill -0 "$private_display_pid" 2>/dev/null || die "weston failed: $(cat "$private_display_dir/log")"
+    [ $waited -ge 200 ] && die "weston's Xwayland did not listen within 10 seconds"
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  DISPLAY=":$number"
+  export DISPLAY
+  unset XAUTHORITY
+}
+
 # Usage: launch_viewer OUT ERR COMMAND...
 # Starts the viewer's COMMAND in the background with its output going to OUT
 # and ERR, waits for its window, brings it on-screen and gives it the
-# keyboard. Sets viewer_pid and viewer_window.
+# keyboard. Sets viewer_pid and viewer_window, and viewer_keys, the options
+# that send xdotool's keys to it.
 launch_viewer() {
   local out=$1 err=$2
   shift 2
@@ -287,7 +319,17 @@ launch_viewer() {
   viewer_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Snapshot of my Scene$' | head -n1)
   [ -n "$viewer_window" ] || die "The viewer's window did not appear"
   # With no window manager the window opens at (-1, -1), one pixel off-screen,
-  # and keys go to whatever lies under the pointer.
+  # and keys go to whatever lies under the pointer. Under Xwayland, weston's
+  # window manager puts the window on the screen, the compositor keeps the
+  # pointer and the focus (a pointer moved by a client ends Xwayland), and
+  # keys are sent to the window itself.
+  local X=0 Y=0 WINDOW WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
+  if [ "$X" -ge 0 ] && [ "$Y" -ge 0 ]; then
+    viewer_keys=(--window "$viewer_window")
+    return
+  fi
+  viewer_keys=()
   xdotool windowmove --sync "$viewer_window" 0 0
   xdotool mousemove --window "$viewer_window" 300 300
   xdotool windowfocus --sync "$viewer_window"
@@ -300,7 +342,7 @@ snapshot_viewer() {
   local out=$1 keys=$2
   shift 2
   launch_viewer /dev/null /dev/null "$@"
-  [ -n "$keys" ] && xdotool type --delay 40 "$keys"
+  [ -n "$keys" ] && xdotool type "${viewer_keys[@]}" --delay 40 "$keys"
   sleep 1
   mkdir -p "$(dirname "$out")"
   import -window "$viewer_window" "$out" || die "Could not save the window to $out"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Usage: scripts/test.sh [--sanitize] [CTEST-ARGUMENT...]
+# Usage: scripts/test.sh [--sanitize | --xwayland] [CTEST-ARGUMENT...]
 # Builds the viewer with its tests in build/default and runs the whole CTest
 # suite, the display tests in a private virtual X display. Arguments go to
 # ctest: `scripts/test.sh -L unit` runs only the unit tests, which need no
 # display. With --sanitize first,
-# the unit tests run again under AddressSanitizer and UBSan. With CI set,
+# the unit tests run again under AddressSanitizer and UBSan. With --xwayland
+# first, only the display tests run, in Xwayland under a headless weston, as
+# on a Wayland desktop. With CI set,
 # warnings are errors, the tree is build/ci, and the unit tests run again
 # under the sanitizers and once more built with clang.
 set -u
@@ -12,9 +14,12 @@ set -u
 . "$(dirname "$0")/common.sh"
 help_if_asked "$@"
 
-sanitize=false
+sanitize=false xwayland=false
 if [ "${1:-}" = --sanitize ]; then
   sanitize=true
+  shift
+elif [ "${1:-}" = --xwayland ]; then
+  xwayland=true
   shift
 fi
 main_preset=default
@@ -29,6 +34,13 @@ fi
 
 need_packages "${packages[@]}"
 build_preset "$main_preset"
+if $xwayland; then
+  need_packages "${display_packages[@]}" "${wayland_packages[@]}"
+  step "Starting a headless weston with Xwayland"
+  start_private_xwayland
+  test_preset "$main_preset" -L display "$@"
+  exit
+fi
 # Only a run that takes display tests needs the display and its packages.
 if (cd "$project_root" && ctest --preset "$main_preset" -N --show-only=json-v1 "$@") 2>/dev/null |
   grep -q '"display"'; then

@@ -43,7 +43,7 @@ shot() { import -window "$viewer_window" "$work/$1.png" || fail "could not take 
 differing() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
 same() { [ "$(differing "$1" "$2")" = 0 ]; }
 
-press() { xdotool key --delay 40 "$@"; }
+press() { xdotool key "${viewer_keys[@]}" --delay 40 "$@"; }
 
 # Frames come as fast as the loop runs; a pause this long spans many ticks,
 # even on a slow renderer. It is waited only to see that nothing changes:
@@ -267,10 +267,10 @@ endurance)
     round_start=$SECONDS
     kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer died in round $round"
     ticks_before=$(cpu_ticks)
-    xdotool type --delay 2 "$(tr -dc 'ijkmxyz' </dev/urandom | head -c $keys_a_round)"
+    xdotool type "${viewer_keys[@]}" --delay 2 "$(tr -dc 'ijkmxyz' </dev/urandom | head -c $keys_a_round)"
     xdotool windowsize --sync "$viewer_window" 900 500
     xdotool windowsize --sync "$viewer_window" 600 600
-    xdotool type --delay 1 "$(tr -dc 'A-Za-z0-9 ' </dev/urandom | head -c $burst_a_round)"
+    xdotool type "${viewer_keys[@]}" --delay 1 "$(tr -dc 'A-Za-z0-9 ' </dev/urandom | head -c $burst_a_round)"
     until [ "$(cpu_ticks)" -ge $((ticks_before + cpu_ticks_a_round)) ]; do
       kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer died in round $round"
       [ $((SECONDS - round_start)) -lt $round_limit ] ||
