@@ -1,9 +1,12 @@
 """Browser tests of the web pages, one table of cases run in one engine at a
 time (Chromium, Firefox or WebKit; see web_browser.py): the test page's
-frames of the reference states against the desktop's reference frames; the
-single-file page and the served page, driven with keys and with their
-buttons as a person finds them; no connection to any other host; a page
-without WebGL; and, in Chromium, the page on touch phones.
+frames of the reference states against the desktop's reference frames, and
+its one tick a frame; the single-file page and the served page, driven with
+keys and with their buttons as a person finds them, and what the status
+line says of them; the page where the system asks for less motion; no
+connection to any other host; a page without WebGL; a real zoom in Firefox
+and WebKit; and, in Chromium, the page on touch phones and on screens of
+every density and zoom.
 
 Usage: web_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
