@@ -276,11 +276,14 @@ start_private_display() {
   done
   DISPLAY=":$(head -n1 "$private_display_dir/number")"
   export DISPLAY XAUTHORITY="$auth"
+  # A private X display is no Wayland session, whatever this one runs in.
+  unset WAYLAND_DISPLAY
   xauth -q -f "$auth" add "$DISPLAY" . "$cookie"
 }
 
 # Starts a headless weston, the Wayland compositor, with Xwayland, the X
-# server a Wayland desktop runs X programs on, and points DISPLAY at it.
+# server a Wayland desktop runs X programs on, and points DISPLAY and, as a
+# Wayland session does, WAYLAND_DISPLAY at them.
 start_private_xwayland() {
   if ! command -v weston >/dev/null || ! command -v Xwayland >/dev/null; then
     die "No Xwayland: weston or Xwayland is not installed (apt-get install ${wayland_packages[*]})."
@@ -302,7 +305,7 @@ start_private_xwayland() {
     waited=$((waited + 1))
   done
   DISPLAY=":$number"
-  export DISPLAY
+  export DISPLAY XDG_RUNTIME_DIR="$private_display_dir" WAYLAND_DISPLAY=wayland-scene-viewer
   unset XAUTHORITY
 }
 
@@ -318,17 +321,15 @@ launch_viewer() {
   viewer_pid=$!
   viewer_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Snapshot of my Scene$' | head -n1)
   [ -n "$viewer_window" ] || die "The viewer's window did not appear"
-  # With no window manager the window opens at (-1, -1), one pixel off-screen,
-  # and keys go to whatever lies under the pointer. Under Xwayland, weston's
-  # window manager puts the window on the screen, the compositor keeps the
-  # pointer and the focus (a pointer moved by a client ends Xwayland), and
-  # keys are sent to the window itself.
-  local X=0 Y=0 WINDOW WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
-  if [ "$X" -ge 0 ] && [ "$Y" -ge 0 ]; then
+  # In a Wayland session (Xwayland) the compositor's window manager puts the
+  # window on the screen and keeps the pointer and the focus (a pointer
+  # moved by a client ends Xwayland), so keys are sent to the window itself.
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
     viewer_keys=(--window "$viewer_window")
     return
   fi
+  # With no window manager the window opens at (-1, -1), one pixel off-screen,
+  # and keys go to whatever lies under the pointer.
   viewer_keys=()
   xdotool windowmove --sync "$viewer_window" 0 0
   xdotool mousemove --window "$viewer_window" 300 300
