@@ -226,6 +226,7 @@ test_preset() {
 
 private_display_dir=
 private_display_pid=
+display_number=
 viewer_pid=
 viewer_keys=()
 
@@ -248,16 +249,38 @@ stop_private_display() {
   private_display_dir=
 }
 
+# Usage: begin_private_display KIND
+# Sets the traps that take the private display down however the run ends,
+# and makes the display's folder, private_display_dir.
+begin_private_display() {
+  trap stop_private_display EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM HUP
+  private_display_dir=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-$1.XXXXXX")
+}
+
+# Usage: await_display_number SERVER READ-NUMBER...
+# Waits up to 10 s for the server started as private_display_pid to tell the
+# display number it took, which the command READ-NUMBER prints, and sets
+# display_number; stops with the server's log if it ends first.
+await_display_number() {
+  local server=$1 waited=0
+  shift
+  until display_number=$("$@" 2>/dev/null) && [ -n "$display_number" ]; do
+    kill -0 "$private_display_pid" 2>/dev/null || die "$server failed: $(cat "$private_display_dir/log")"
+    [ $waited -ge 200 ] && die "$server did not start within 10 seconds"
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+}
+
 # Starts Xvfb on a display number it picks itself, reachable only with a fresh
 # cookie, and points DISPLAY and XAUTHORITY at it.
 start_private_display() {
   if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null; then
     die "No X display: DISPLAY is not set and Xvfb is not installed (apt-get install ${display_packages[*]})."
   fi
-  trap stop_private_display EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM HUP
-  private_display_dir=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-x.XXXXXX")
+  begin_private_display x
   local auth="$private_display_dir/Xauthority" cookie
   cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   # The server reads every cookie in its file; clients look theirs up by
@@ -267,14 +290,8 @@ start_private_display() {
   Xvfb -displayfd 3 -auth "$auth" -screen 0 2048x2048x24 -nolisten tcp \
     3>"$private_display_dir/number" 2>"$private_display_dir/log" </dev/null &
   private_display_pid=$!
-  local waited=0
-  until [ -s "$private_display_dir/number" ]; do
-    kill -0 "$private_display_pid" 2>/dev/null || die "Xvfb failed: $(cat "$private_display_dir/log")"
-    [ $waited -ge 200 ] && die "Xvfb did not start within 10 seconds"
-    sleep 0.05
-    waited=$((waited + 1))
-  done
-  DISPLAY=":$(head -n1 "$private_display_dir/number")"
+  await_display_number Xvfb head -n1 "$private_display_dir/number"
+  DISPLAY=":$display_number"
   export DISPLAY XAUTHORITY="$auth"
   # A private X display is no Wayland session, whatever this one runs in.
   unset WAYLAND_DISPLAY
@@ -288,23 +305,14 @@ start_private_xwayland() {
   if ! command -v weston >/dev/null || ! command -v Xwayland >/dev/null; then
     die "No Xwayland: weston or Xwayland is not installed (apt-get install ${wayland_packages[*]})."
   fi
-  trap stop_private_display EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM HUP
-  private_display_dir=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-wayland.XXXXXX")
-  chmod 700 "$private_display_dir"
+  # mktemp's folder is the owner's alone, as Wayland's runtime folder must be.
+  begin_private_display wayland
   XDG_RUNTIME_DIR="$private_display_dir" weston --backend=headless-backend.so --xwayland --idle-time=0 \
     --socket=wayland-scene-viewer --width=2048 --height=2048 --log="$private_display_dir/log" </dev/null &
   private_display_pid=$!
-  local waited=0 number=
-  until number=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$private_display_dir/log" 2>/dev/null) &&
-    [ -n "$number" ]; do
-    kill -0 "$private_display_pid" 2>/dev/null || die "weston failed: $(cat "$private_display_dir/log")"
-    [ $waited -ge 200 ] && die "weston's Xwayland did not listen within 10 seconds"
-    sleep 0.05
-    waited=$((waited + 1))
-  done
-  DISPLAY=":$number"
+  await_display_number "weston's Xwayland" sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' \
+    "$private_display_dir/log"
+  DISPLAY=":$display_number"
   export DISPLAY XDG_RUNTIME_DIR="$private_display_dir" WAYLAND_DISPLAY=wayland-scene-viewer
   unset XAUTHORITY
 }
