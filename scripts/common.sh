@@ -112,11 +112,17 @@ Install them as root and run again:
     fi
   fi
   step "Installing ${missing[*]}"
-  # Another apt at work (unattended upgrades, say) is waited for.
+  # Another apt at work (unattended upgrades, say) is waited for. apt-get
+  # update waits for no other's lock, so scripts run side by side take turns.
   local log apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+  local turn
+  turn="${TMPDIR:-/tmp}/scene-viewer-apt-$(id -u).lock"
   log=$(mktemp)
-  if ! { "${sudo[@]}" "${apt[@]}" update &&
-    "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  if ! (
+    flock 9 &&
+      "${sudo[@]}" "${apt[@]}" update &&
+      "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+  ) 9>>"$turn" >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     die "Could not install: ${missing[*]}"
