@@ -51,6 +51,27 @@ const done = arguments[arguments.length - 1];
 (function next() { if (left-- > 0) requestAnimationFrame(next); else done(); })();"""
 
 
+# Every browser opened and not yet closed, so that a run stopped from outside
+# can close them: their profiles and processes would outlive it.
+open_browsers = set()
+
+
+def close_browsers_when_terminated():
+    """From now on a SIGTERM unwinds the run as Ctrl-C does, so that the
+    caller's cleanup closes what is open (close_open_browsers)."""
+    def stop(signum, frame):
+        raise KeyboardInterrupt("terminated")
+    signal.signal(signal.SIGTERM, stop)
+
+
+def close_open_browsers():
+    for browser in list(open_browsers):
+        try:
+            browser.close()
+        except Exception:  # a driver stopped along with the run
+            pass
+
+
 def running_as_root():
     return hasattr(os, "geteuid") and os.geteuid() == 0
 
@@ -168,8 +189,10 @@ class Browser:
     def __init__(self):
         self.watch = ConnectionWatch()
         self.profile = tempfile.mkdtemp(prefix="scene-viewer-%s." % self.name)
+        open_browsers.add(self)
 
     def close(self):
+        open_browsers.discard(self)
         self.watch.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
@@ -243,8 +266,10 @@ class SeleniumBrowser(Browser):
         return self.driver.find_element("id", "canvas").screenshot_as_png
 
     def close(self):
-        self.driver.quit()
-        super().close()
+        try:
+            self.driver.quit()
+        finally:
+            super().close()
 
 
 class Chromium(SeleniumBrowser):
@@ -313,8 +338,10 @@ class Chromium(SeleniumBrowser):
         return self.run("gc(); return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize]")
 
     def close(self):
-        super().close()
-        shutil.rmtree(self.short_tmp, ignore_errors=True)
+        try:
+            super().close()
+        finally:
+            shutil.rmtree(self.short_tmp, ignore_errors=True)
 
     def ask_for_less_motion(self, asked):
         """As a user asks the system for less motion, or stops asking."""
@@ -563,16 +590,18 @@ class Firefox(Browser):
 
     def close(self):
         try:
-            self.bidi.send("browser.close")
-        except Exception:  # it may be gone already
-            pass
-        self.bidi.close()
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-        self.output.close()
-        super().close()
+            try:
+                self.bidi.send("browser.close")
+            except Exception:  # it may be gone already
+                pass
+            self.bidi.close()
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+            self.output.close()
+        finally:
+            super().close()
 
     def root_process(self):
         return self.process.pid

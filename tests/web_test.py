@@ -21,7 +21,8 @@ import time
 import unittest
 
 from case_runner import run_cases
-from web_browser import ENGINES, RUNNING_SECONDS, Deadline, PageServer, open_browser
+from web_browser import (ENGINES, RUNNING_SECONDS, Deadline, PageServer, close_browsers_when_terminated,
+                         close_open_browsers, open_browser)
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STATES = os.path.join(SOURCE_DIR, "tests", "reference", "states.txt")
@@ -1018,7 +1019,11 @@ def main():
     ENGINE = sys.argv.pop(1)
     if ENGINE not in ENGINES:
         sys.exit("web_test.py: the engine is one of " + ", ".join(ENGINES))
-    sys.exit(run_cases(ENGINE))
+    close_browsers_when_terminated()
+    try:
+        sys.exit(run_cases(ENGINE))
+    finally:
+        close_open_browsers()
 
 
 if __name__ == "__main__":
