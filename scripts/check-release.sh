@@ -12,9 +12,7 @@ set -u
 help_if_asked "$@"
 [ $# -eq 0 ] || die "Usage: $0"
 
-# The release's pages are opened in Chromium, its executable's resources
-# read with pefile.
-need_packages git dpkg-dev chromium chromium-driver python3-selenium python3-websocket python3-pefile imagemagick
+need_packages git
 check="$project_root/build/release-check"
 rm -rf "$check"
 mkdir -p "$check"
@@ -30,6 +28,9 @@ if diff -r "${clones[0]}/dist" "${clones[1]}/dist" >&2; then
 else
   die "The two releases differ"
 fi
+# The release's pages are opened in Chromium, its executable's resources
+# read with pefile: installed only for a release worth opening.
+need_packages dpkg-dev chromium chromium-driver python3-selenium python3-websocket python3-pefile imagemagick
 step "Opening what the release holds"
 first=${clones[0]}
 version=$(cache_value "$first/build/package" CMAKE_PROJECT_VERSION)
