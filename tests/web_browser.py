@@ -29,6 +29,9 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 
 ENGINES = ("chromium", "firefox", "webkit")
 SHIFT = "\ue008"  # WebDriver's code for the Shift key
@@ -243,14 +246,15 @@ class SeleniumBrowser(Browser):
     def run_async(self, script, *args):
         return self.driver.execute_async_script(script, *args)
 
-    def press(self, key, shift=False):
+    def press(self, *keys, shift=False):
         actions = ActionChains(self.driver)
-        # A capital letter is typed with Shift held: WebKit's driver would
-        # otherwise send it as with Caps Lock on.
-        if key.isupper() or shift:
-            actions.key_down(SHIFT).send_keys(key).key_up(SHIFT)
-        else:
-            actions.send_keys(key)
+        for key in keys:
+            # A capital letter is typed with Shift held: WebKit's driver
+            # would otherwise send it as with Caps Lock on.
+            if key.isupper() or shift:
+                actions.key_down(SHIFT).send_keys(key).key_up(SHIFT)
+            else:
+                actions.send_keys(key)
         actions.perform()
 
     def click(self, element):
@@ -359,12 +363,12 @@ class Chromium(SeleniumBrowser):
         """The page as the screen shows it, a pixel for each of the screen's."""
         return base64.b64decode(self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"])
 
-    def tap(self, element):
-        """A finger's tap on the middle of the element."""
-        x, y = self.run("const r = arguments[0].getBoundingClientRect();"
-                        " return [r.left + r.width / 2, r.top + r.height / 2]", element)
-        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
-            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+    def tap(self, element, times=1):
+        """A finger's quick taps on the middle of the element, sent at once."""
+        finger = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+        for _ in range(times):
+            finger.pointer_action.move_to(element).pointer_down().pointer_up()
+        finger.perform()
 
 
 class WebKit(SeleniumBrowser):
@@ -630,11 +634,14 @@ class Firefox(Browser):
             "function(...given) { return new Promise((done) => {"
             " (function() {\n%s\n}).apply(this, given.concat([done])); }); }" % script, args)
 
-    def press(self, key, shift=False):
-        strokes = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
-        # A capital letter is typed with Shift held, as selenium does.
-        if key.isupper() or shift:
-            strokes = [{"type": "keyDown", "value": SHIFT}] + strokes + [{"type": "keyUp", "value": SHIFT}]
+    def press(self, *keys, shift=False):
+        strokes = []
+        for key in keys:
+            stroke = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+            # A capital letter is typed with Shift held, as selenium does.
+            if key.isupper() or shift:
+                stroke = [{"type": "keyDown", "value": SHIFT}] + stroke + [{"type": "keyUp", "value": SHIFT}]
+            strokes += stroke
         self.bidi.send("input.performActions", context=self.context,
                        actions=[{"type": "key", "id": "keyboard", "actions": strokes}])
 

@@ -524,8 +524,8 @@ class LivePageCases:
         self.browser.open(self.url())
 
     def press(self, *keys):
-        for key in keys:
-            self.browser.press(key)
+        """Types KEYS in one go, as a burst however busy the machine is."""
+        self.browser.press(*keys)
         self.browser.next_frames()
 
     def click(self, text):
@@ -580,9 +580,9 @@ class LivePageCases:
 
     def test_letters_act_wherever_the_focus_is(self):
         self.click("x")
+        self.assertEqual(self.said(), "The orbit turns about the x axis.")
         self.press("j")
-        self.assertEqual(self.said(), "The orbit turns about the x axis. The orbit stopped.",
-                         "j after a click on a button did nothing")
+        self.assertEqual(self.said(), "The orbit stopped.", "j after a click on a button did nothing")
         self.browser.run("document.querySelector('summary').focus()")
         self.press("k")
         self.assertEqual(self.said(), "The orbit runs again at half a degree a tick.")
@@ -877,8 +877,7 @@ class TestScreens(PageTest):
                 self.assert_laid_out_within(layout, width, height)
                 self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
                 j = self.button("j")
-                self.browser.tap(j)
-                self.browser.tap(j)
+                self.browser.tap(j, times=2)
                 self.assertEqual(self.said(), "The orbit runs at half a degree a tick, backwards.",
                                  "two quick taps did not act twice")
                 self.assertEqual(self.browser.run(LAYOUT)["scroll"], [0, 0], "a tap scrolled the page")
