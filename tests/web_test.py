@@ -877,9 +877,14 @@ class TestScreens(PageTest):
                 self.assert_laid_out_within(layout, width, height)
                 self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
                 j = self.button("j")
+                start_step = self.browser.run("return Module._orbitAngleStep()")
+                # Judged by the speed, not by the words: on a busy machine
+                # Chromium delivered the second tap more than the status
+                # line's 700 ms after the first, and it spoke of each.
                 self.browser.tap(j, times=2)
-                self.assertEqual(self.said(), "The orbit runs at half a degree a tick, backwards.",
-                                 "two quick taps did not act twice")
+                self.said()
+                self.assertEqual(self.browser.run("return Module._orbitAngleStep()"), -start_step,
+                                 "two quick taps did not act once each")
                 self.assertEqual(self.browser.run(LAYOUT)["scroll"], [0, 0], "a tap scrolled the page")
 
     def test_follows_a_turned_phone_and_a_new_density_without_a_reload(self):
