@@ -363,7 +363,7 @@ class Chromium(SeleniumBrowser):
         """The page as the screen shows it, a pixel for each of the screen's."""
         return base64.b64decode(self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"])
 
-    def tap(self, element, times=1):
+    def tap(self, element, times):
         """A finger's quick taps on the middle of the element, sent at once."""
         finger = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
         for _ in range(times):

@@ -524,7 +524,7 @@ class LivePageCases:
         self.browser.open(self.url())
 
     def press(self, *keys):
-        """Types KEYS in one go, as a burst however busy the machine is."""
+        """Types KEYS in one driver command, so that they come as a burst."""
         self.browser.press(*keys)
         self.browser.next_frames()
 
