@@ -3,15 +3,17 @@
 # Builds the viewer as a web page with Debian's Emscripten, in build-web:
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
-# test/, the page with a test hook.
+# test/, the page with a test hook; and lab.html, the learner's lab.
 #   --test   also runs the browser tests in Debian's Chromium, Firefox ESR and
 #            WebKitGTK, the last two in a private virtual display
 #   --test-build  runs only those that check what the toolchain built: the
 #            test page's reference frames, one tick a frame, and the page
 #            running by itself, in the three
-#   --check  fails unless docs/scene-viewer.html is the page just built, and
-#            the docs state the pages' sizes as they are
-#   --docs   copies the page just built to docs/scene-viewer.html
+#   --check  fails unless docs/scene-viewer.html and docs/lab.html are the
+#            pages just built, the viewer's page is the same built without
+#            the lab, and the docs state the pages' sizes as they are
+#   --docs   copies the pages just built to docs/scene-viewer.html and
+#            docs/lab.html
 #   --bench  measures the live page in each of the three beside a bare WebGL
 #            page: frames a second, ticks a frame, processor time
 #   --audit  prints Lighthouse's four scores of both pages, as a phone and as
@@ -53,7 +55,8 @@ say "   build-web/scene-viewer.html: $(stat -c %s "$page") bytes, $(gzip -9c "$p
 
 if $docs; then
   cp "$page" "$project_root/docs/scene-viewer.html"
-  say "   copied to docs/scene-viewer.html"
+  cp "$project_root/build-web/lab.html" "$project_root/docs/lab.html"
+  say "   copied to docs/scene-viewer.html and docs/lab.html"
 fi
 status=0
 if $check; then
@@ -61,6 +64,24 @@ if $check; then
     say "   docs/scene-viewer.html is the page the sources build"
   else
     say "docs/scene-viewer.html is not the page the sources build: remake it with $0 --docs"
+    status=1
+  fi
+  if cmp -s "$project_root/build-web/lab.html" "$project_root/docs/lab.html"; then
+    say "   docs/lab.html is the lab the sources build"
+  else
+    say "docs/lab.html is not the lab the sources build: remake it with $0 --docs"
+    status=1
+  fi
+  # The lab adds nothing to the viewer's page: built without it, the page
+  # is the same, byte for byte.
+  step "Building the viewer's page without the lab"
+  without_lab="$project_root/build-web-without-lab"
+  quietly "$project_root/build-web/without-lab.log" cmake --preset web -B "$without_lab" -DSCENE_VIEWER_LAB=OFF
+  quietly "$project_root/build-web/without-lab.log" cmake --build "$without_lab" --target scene-viewer
+  if cmp -s "$page" "$without_lab/scene-viewer.html"; then
+    say "   the viewer's page is the same built without the lab"
+  else
+    say "the viewer's page differs when built without the lab"
     status=1
   fi
   # The pages' sizes, in kB of 1,000 bytes, as the docs state them.

@@ -1,0 +1,30 @@
+# The lab's page, lab.html: one file that opens from file://, built from the
+# viewer's sources with the lab's stand-ins, the web platform layer and the
+# lab's own shell. The viewer's pages are built as they are without it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(web ${PROJECT_SOURCE_DIR}/web)
+set(lab_shell ${CMAKE_CURRENT_BINARY_DIR}/lab.html)
+add_custom_command(OUTPUT ${lab_shell}
+  COMMAND Python3::Interpreter ${web}/notices.py ${CMAKE_CURRENT_SOURCE_DIR}/lab.html
+          ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright} ${lab_shell}
+  DEPENDS ${web}/notices.py lab.html ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright})
+add_custom_target(lab-shell DEPENDS ${lab_shell})
+
+set(node_path $ENV{NODE_PATH})
+if(IS_DIRECTORY /usr/share/nodejs)
+  list(APPEND node_path /usr/share/nodejs)
+endif()
+string(REPLACE ";" ":" node_path "${node_path}")
+
+add_executable(scene-lab ${PROJECT_SOURCE_DIR}/src/main.cpp lab_page.cpp ${web}/solids.cpp
+  ${web}/page_calls.cpp)
+target_link_libraries(scene-lab PRIVATE lab-viewer)
+add_dependencies(scene-lab lab-shell)
+set(lab_exports _main,_pressKey,_orbitRadius,_orbitAngleStep,_resizeWindow,_holdDrawing)
+string(APPEND lab_exports ,_labSetSwitches,_labRun,_labTick,_labRestart,_labCamera)
+set_target_properties(scene-lab PROPERTIES
+  OUTPUT_NAME lab SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+  LINK_DEPENDS "${lab_shell};${web}/idle_per_frame.js"
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
+target_link_options(scene-lab PRIVATE --shell-file ${lab_shell} --js-library ${web}/idle_per_frame.js
+  -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=${lab_exports} -sEXPORTED_RUNTIME_METHODS=ccall -sSINGLE_FILE)
