@@ -4,8 +4,9 @@
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
 # test/, the page with a test hook; and lab.html, the learner's lab.
-#   --test   also runs the browser tests in Debian's Chromium, Firefox ESR and
-#            WebKitGTK, the last two in a private virtual display
+#   --test   also runs the browser tests of the pages and of the lab in
+#            Debian's Chromium, Firefox ESR and WebKitGTK, the last two in a
+#            private virtual display
 #   --test-build  runs only those that check what the toolchain built: the
 #            test page's reference frames, one tick a frame, and the page
 #            running by itself, in the three
@@ -124,6 +125,10 @@ if $test; then
   for engine in "${engines[@]}"; do
     step "Testing the web pages in $engine"
     /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" "$engine" "${cases[@]}" || status=1
+    if [ ${#cases[@]} -eq 0 ]; then
+      step "Testing the learner's lab in $engine"
+      /usr/bin/python3 "$project_root/tests/lab_test.py" "$project_root/build-web" "$engine" || status=1
+    fi
   done
 fi
 if $bench; then
