@@ -23,4 +23,6 @@
 #define glutWireCube labWireCube
 #define glutSolidSphere labSolidSphere
 #define gluCylinder labCylinder
+#define glutSwapBuffers labSwapBuffers
+#define glutPostRedisplay labPostRedisplay
 // NOLINTEND(cppcoreguidelines-macro-usage)

@@ -16,12 +16,13 @@ if(IS_DIRECTORY /usr/share/nodejs)
 endif()
 string(REPLACE ";" ":" node_path "${node_path}")
 
-add_executable(scene-lab ${PROJECT_SOURCE_DIR}/src/main.cpp lab_page.cpp ${web}/solids.cpp
+add_executable(scene-lab ${PROJECT_SOURCE_DIR}/src/main.cpp lab_page.cpp outside.cpp ${web}/solids.cpp
   ${web}/page_calls.cpp)
+target_include_directories(scene-lab PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(scene-lab PRIVATE lab-viewer)
 add_dependencies(scene-lab lab-shell)
 set(lab_exports _main,_pressKey,_orbitRadius,_orbitAngleStep,_resizeWindow,_holdDrawing)
-string(APPEND lab_exports ,_labSetSwitches,_labRun,_labTick,_labRestart,_labCamera)
+string(APPEND lab_exports ,_labSetSwitches,_labRun,_labTick,_labRestart,_labCamera,_labShowOutside)
 set_target_properties(scene-lab PROPERTIES
   OUTPUT_NAME lab SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
   LINK_DEPENDS "${lab_shell};${web}/idle_per_frame.js"

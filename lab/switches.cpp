@@ -10,6 +10,8 @@
 #include "glut_include.h"
 
 LabSwitches labSwitches;
+void (*afterFrame)() = nullptr;
+bool redisplayAsked = true;
 
 namespace {
 
@@ -115,7 +117,11 @@ std::string formatSwitches(const LabSwitches& switches)
   return fragment;
 }
 
-int rowsDrawn() { return currentRow; }
+void beginRows()
+{
+  pushDepth = 0;
+  currentRow = 0;
+}
 
 void labEnable(GLenum capability)
 {
@@ -128,8 +134,7 @@ void labEnable(GLenum capability)
 
 void labClear(GLbitfield mask)
 {
-  pushDepth = 0;
-  currentRow = 0;
+  beginRows();
   if (labSwitches.clear)
     glClear(mask);
 }
@@ -186,4 +191,17 @@ void labCylinder(GLUquadric* quadric, GLdouble baseRadius, GLdouble topRadius, G
 {
   if (rowIsDrawn())
     gluCylinder(quadric, baseRadius, topRadius, height, slices, stacks);
+}
+
+void labSwapBuffers()
+{
+  glutSwapBuffers();
+  if (afterFrame != nullptr)
+    afterFrame();
+}
+
+void labPostRedisplay()
+{
+  if (redisplayAsked)
+    glutPostRedisplay();
 }

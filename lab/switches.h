@@ -36,8 +36,17 @@ std::string parseSwitches(const std::string& fragment, LabSwitches& switches);
 // The fragment of the switches, empty for the program's own.
 std::string formatSwitches(const LabSwitches& switches);
 
-// The outermost pushes the last glClear's frame has made: its rows so far.
-int rowsDrawn();
+// Starts counting rows afresh, as a glClear does: for a drawing of the
+// scene's rows that is not the viewer's frame.
+void beginRows();
+
+// Called after each frame the viewer swaps in, where set: the lab's page
+// draws its view from outside there.
+extern void (*afterFrame)();
+
+// Whether the viewer's glutPostRedisplay asks for a frame: not while the
+// view from outside traces the orbit with the viewer's idle.
+extern bool redisplayAsked;
 
 // The distance from the origin at which the perspective frames what the
 // orthographic projection shows: where the camera starts.
@@ -55,3 +64,5 @@ void labWireCube(GLdouble edge);
 void labSolidSphere(GLdouble radius, GLint slices, GLint stacks);
 void labCylinder(GLUquadric* quadric, GLdouble baseRadius, GLdouble topRadius, GLdouble height,
                  GLint slices, GLint stacks);
+void labSwapBuffers();
+void labPostRedisplay();

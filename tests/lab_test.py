@@ -4,7 +4,7 @@ connections, time): each switch's stopped frame against the lab's frame
 renderer's picture of the same switch at the same tick, and turned back the
 viewer's own frame again, exactly; with no switch, the viewer's test page's
 frames, exactly; the switches held in the address; the keyboard alone; the
-camera's variables; and axe-core's audit.
+camera's variables; the view from outside; and axe-core's audit.
 
 Usage: lab_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
@@ -146,7 +146,8 @@ class TestLabFrames(LabTest):
 class TestLabControls(LabTest):
     def setUp(self):
         self.set_address("")
-        self.browser.run("document.activeElement.blur()")
+        # The focus on a switch below may have scrolled the picture away.
+        self.browser.run("document.activeElement.blur(); scrollTo(0, 0)")
 
     def test_an_address_opens_the_lab_with_its_switches_set(self):
         self.set_address("depth=off&pushpop=4&projection=perspective&hide=9,14")
@@ -212,6 +213,18 @@ class TestLabControls(LabTest):
         said = self.browser.run("return document.getElementById('said').textContent")
         self.assertRegex(said, r"^eye \(.*\); centre \(0, 0, 0\); up \(0, 1, 0\); orbit axis y; angle .* rad .*;"
                          r" step 0\.00872665 rad \(0\.5\u00b0\) a tick; radius 20\.$")
+
+    def test_the_view_from_outside_follows_the_eye_and_its_box(self):
+        seen = {}
+        for name, keys, switches in (("start", "", ""), ("moved out", "mmmmm", ""),
+                                     ("moved out, perspective", "mmmmm", "projection=perspective")):
+            self.set_address(switches)
+            self.start_again()
+            self.play("--keys 1:%s --ticks 1" % keys if keys else "--ticks 1")
+            seen[name] = self.browser.run("return document.getElementById('outside').toDataURL()")
+        self.assertTrue(seen["start"] != seen["moved out"], "the eye moved out and the view from outside did not")
+        self.assertTrue(seen["moved out"] != seen["moved out, perspective"],
+                        "the view box is the same for a perspective")
 
     def test_axe_finds_no_accessibility_violation(self):
         with open(os.path.join(web_test.BUILD_WEB, "npm", "node_modules", "axe-core", "axe.min.js"),
