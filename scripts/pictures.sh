@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: scripts/pictures.sh [--check]
-# (Re)makes every picture in docs/, the reference frames of the render tests,
-# the desktop icon and docs/how-it-works.md with its figures from nothing,
+# (Re)makes every picture in docs/, the reference frames of the render tests
+# and of the learner's lab, the desktop icon and docs/how-it-works.md with its figures from nothing,
 # with the frame renderer and the other tools in tools/ in a private virtual
 # display. The renderer plays the viewer from its start state with fixed key
 # presses at fixed ticks, so the same build and renderer give the same
@@ -58,6 +58,15 @@ convert "$icon/opaque.png" -transparent black -define png:exclude-chunks=date,ti
   "$project_root/packaging/scene-viewer.png" || die "ImageMagick could not make the icon"
 rm -rf "$icon"
 say "   packaging/scene-viewer.png: the same without its black"
+
+step "Rendering the lab's reference frames of tests/reference/lab/states.txt"
+while read -r path switches script; do
+  case "$path" in "" | "#"*) continue ;; esac
+  say "   $path: --switches $switches $script"
+  # shellcheck disable=SC2086 # the script is a list of options
+  "$project_root/build/tools/lab/scene-lab-frames" --switches "$switches" $script "$project_root/$path" ||
+    die "The lab's frame renderer failed on $path"
+done <"$project_root/tests/reference/lab/states.txt"
 
 step "Rendering the animated orbit"
 strip=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-orbit.XXXXXX")
