@@ -14,7 +14,8 @@ and rows of four kinds, the paths from ROOT:
   DOCUMENT ! PHRASE             a phrase whose figure is not the code's (a
                                 measurement of record, a fault put in by hand)
 A figure is put in as it is (@name@), in groups of three digits
-(@name:grouped@) or in words (@name:words@: "seven", "half a").
+(@name:grouped@) or in words (@name:words@: "seven", "half a"; @name:Words@:
+"Seven").
 With --unlisted it also fails on each figure of the kinds the code decides
 (units, ticks, presses, steps, degrees, rounds) that a document of the table
 states outside its phrases, but for fenced code and generated blocks.
@@ -32,7 +33,9 @@ PLACEHOLDER = re.compile(r"@(\w+)(?::(\w+))?@")
 WORDS = {0.5: "half a", 1: "one", 2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "seven",
          8: "eight", 9: "nine", 10: "ten", 11: "eleven", 12: "twelve", 13: "thirteen", 14: "fourteen",
          15: "fifteen", 16: "sixteen", 17: "seventeen", 18: "eighteen", 19: "nineteen", 20: "twenty"}
-NUMBER = r"(?:\d[\d,]*(?:\.\d+)?|%s)" % "|".join(sorted(WORDS.values(), key=len, reverse=True))
+# One step, one tick: the shape of the loop, not a figure of it.
+NUMBER = r"(?:\d[\d,]*(?:\.\d+)?|%s)" % "|".join(sorted((word for word in WORDS.values() if word != "one"),
+                                                           key=len, reverse=True))
 CODE_FIGURE = re.compile(r"(?<![\w.,-])%s[ -](?:units?|ticks?|presses|steps?|degrees?|rounds)\b" % NUMBER,
                          re.IGNORECASE)
 UNCHECKED = re.compile(r"```.*?```|<!-- begin generated: (\S+).*?<!-- end generated: \1 -->", re.DOTALL)
@@ -69,8 +72,8 @@ def put_in(value, form):
     number = value_of(value)
     if form == "grouped":
         return "{:,}".format(int(number)) if number == int(number) else value
-    if form == "words" and number in WORDS:
-        return WORDS[number]
+    if form in ("words", "Words") and number in WORDS:
+        return WORDS[number] if form == "words" else WORDS[number].capitalize()
     raise ValueError("%s cannot be written %s" % (value, form))
 
 
@@ -108,7 +111,7 @@ def main():
                 wrong.append("%s no longer holds %s" % (source.strip(), ", ".join(names)))
                 continue
             for name, value in zip(names, found.groups()):
-                numbers[name] = written(value_of(value)) if re.fullmatch(NUMBER, value) else value
+                numbers[name] = value
             continue
         missing = [name for name in PLACEHOLDER.findall(source) if name[0] not in numbers]
         if missing:

@@ -169,6 +169,8 @@ say "   docs/how-it-works/far-plane.png"
   echo "wideWindow $(script_of docs/wide.png)"
   echo "farPlane $far_script"
   echo "farPresses $far_presses"
+  echo "nearerPresses $(script_of tests/reference/nearer.png | grep -o ':i*' | tr -d ':\n' | wc -c)"
+  echo "pastAxisPresses $(script_of tests/reference/past-the-axis.png | grep -o ':i*' | tr -d ':\n' | wc -c)"
   echo "stripPresses $strip_words"
   echo "stripKeyTick $strip_key_tick"
   echo "stripTick $strip_tick"
@@ -201,8 +203,8 @@ say "   docs/how-it-works.md"
 python3 "$project_root/scripts/check_names.py" "$docs/how-it-works.md" "$project_root" ||
   die "Mend tools/how-it-works.md.in."
 # The figures the other docs state by hand must be the ones the tools print.
-python3 "$project_root/scripts/check_figures.py" "$parts/numbers" "$project_root/tools/doc-figures.txt" \
-  "$project_root" || die "Set those figures as the tools print them."
+python3 "$project_root/scripts/check_figures.py" --unlisted "$parts/numbers" "$project_root/tools/doc-figures.txt" \
+  "$project_root" || die "Set those figures as the code decides them, and list each in tools/doc-figures.txt."
 
 if $check; then
   changed=$(git -C "$project_root" status --porcelain -- docs tests/reference packaging/scene-viewer.png)

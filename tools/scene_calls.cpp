@@ -4,7 +4,7 @@
 // what each callback calls once the loop runs, one frame's calls grouped as
 // the code makes them, the object table as the
 // frame draws it, where each object lands in the start view, the camera's
-// numbers, and what each key changes of the camera.
+// and the scene's numbers, and what each key changes of the camera.
 //
 // Usage: scene-calls start-up | loop | frame | table | labels | numbers | keys
 
@@ -498,7 +498,7 @@ void printFarPlaneNumbers()
 // The words the docs give the scene's colours; a colour not among them is
 // written as its numbers.
 const std::pair<const char*, Point> colourNames[] = {
-    {"black", {0, 0, 0}},        {"red", {1, 0, 0}},          {"green", {0, 1, 0}},
+    {"black", {0, 0, 0}},         {"red", {1, 0, 0}},        {"green", {0, 1, 0}},
     {"crimson", {0.65, 0, 0.25}}, {"grey", {0.5, 0.5, 0.5}}, {"teal", {0, 0.7, 0.6}},
 };
 
@@ -623,8 +623,8 @@ int printNumbers()
     std::printf("ortho%dx%d %s to %s across, %s to %s up\n", width, height, number(o[0]).c_str(),
                 number(o[1]).c_str(), number(o[2]).c_str(), number(o[3]).c_str());
     if (width == height)
-      std::printf("near %s\nfar %s\nshortSideSpan %s\n", number(o[4]).c_str(),
-                  number(o[5]).c_str(), number(o[1] - o[0]).c_str());
+      std::printf("near %s\nfar %s\nshortSideSpan %s\n", number(o[4]).c_str(), number(o[5]).c_str(),
+                  number(o[1] - o[0]).c_str());
   }
   printActingKeys();
   printFarPlaneNumbers();
