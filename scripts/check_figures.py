@@ -99,6 +99,9 @@ def main():
         named = re.match(r"((?:@\w+@\s*)+)=\s*(.*)", row)
         if not named:
             separator = re.search(r"\s[|!]\s", row)
+            if not separator:
+                wrong.append("%s: a row of no kind the table has: %s" % (table_path, row))
+                continue
             document, phrase = row[:separator.start()].strip(), row[separator.end():].strip()
             phrases.setdefault(document, []).append((phrase, separator.group().strip() == "|"))
             continue
@@ -154,7 +157,7 @@ def main():
         print(line, file=sys.stderr)
     if wrong:
         sys.exit(1)
-    print("%d figures stand as the code decides them" % checked)
+    print("%d phrases stand with their figures" % checked)
 
 
 if __name__ == "__main__":
