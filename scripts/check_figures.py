@@ -17,8 +17,8 @@ A figure is put in as it is (@name@), in groups of three digits
 (@name:grouped@) or in words (@name:words@: "seven", "half a"; @name:Words@:
 "Seven").
 With --unlisted it also fails on each figure of the kinds the code decides
-(units, ticks, presses, steps, degrees, rounds) that a document of the table
-states outside its phrases, but for fenced code and generated blocks.
+(units, ticks, presses, steps, degrees, rounds, sizes as W × H) that a
+document of the table states outside its phrases, but for fenced code and generated blocks.
 Exits 1, naming each phrase that no longer stands, each figure no tool
 printed or no source holds, and each figure left unlisted.
 """
@@ -36,8 +36,10 @@ WORDS = {0.5: "half a", 1: "one", 2: "two", 3: "three", 4: "four", 5: "five", 6:
 # One step, one tick: the shape of the loop, not a figure of it.
 NUMBER = r"(?:\d[\d,]*(?:\.\d+)?|%s)" % "|".join(sorted((word for word in WORDS.values() if word != "one"),
                                                            key=len, reverse=True))
-CODE_FIGURE = re.compile(r"(?<![\w.,-])%s[ -](?:units?|ticks?|presses|steps?|degrees?|rounds)\b" % NUMBER,
-                         re.IGNORECASE)
+# So many units, ticks, presses, steps, degrees or rounds; a size, such as a
+# window's, as W × H (the manual page's \(mu, an alternative text's x).
+CODE_FIGURE = re.compile(r"(?<![\w.,-])%s[ -](?:units?|ticks?|presses|steps?|degrees?|rounds)\b"
+                         r"|(?<![\w.,])\d+ (?:×|x|\\\(mu) \d+(?!\w|[.,]\d)" % NUMBER, re.IGNORECASE)
 UNCHECKED = re.compile(r"```.*?```|<!-- begin generated: (\S+).*?<!-- end generated: \1 -->", re.DOTALL)
 OPERATORS = {ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul, ast.Div: operator.truediv}
 
