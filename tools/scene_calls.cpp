@@ -514,7 +514,7 @@ std::string colourName(const std::vector<double>& rgb)
 
 // How many objects of each colour and kind the frame draws, the axes'
 // colour, how many colours the frame and its clear colour give, and the
-// window start-up asks for.
+// window and callbacks start-up asks for.
 void printSceneCounts()
 {
   std::map<std::string, int> kinds;
@@ -539,14 +539,16 @@ void printSceneCounts()
   }
   for (const auto& [kind, count] : kinds)
     std::printf("%s %d\n", kind.c_str(), count);
+  int callbacks = 0;
   for (const GlCall& call : recordStartUp([] {})) {
+    callbacks += !callbackName(call.function).empty();
     if (call.function == "glClearColor")
       colours.insert({call.arguments.begin(), call.arguments.begin() + 3});
     if (call.function == "glutInitWindowSize")
       std::printf("windowWidth %s\nwindowHeight %s\n", number(call.arguments[0]).c_str(),
                   number(call.arguments[1]).c_str());
   }
-  std::printf("sceneColours %zu\n", colours.size());
+  std::printf("sceneColours %zu\ncallbacks %d\n", colours.size(), callbacks);
 }
 
 std::vector<std::pair<std::string, std::string>> cameraValues();
