@@ -13,17 +13,21 @@ and rows of four kinds, the paths from ROOT:
   DOCUMENT | PHRASE             a phrase that must stand in the document
   DOCUMENT ! PHRASE             a phrase whose figure is not the code's (a
                                 measurement of record, a fault put in by hand)
+  scanned: PATTERN ...          the documents --unlisted scans, as globs from
+                                ROOT, !PATTERN leaving some out, besides
+                                those the phrases name
 A figure is put in as it is (@name@), in groups of three digits
 (@name:grouped@) or in words (@name:words@: "seven", "half a"; @name:Words@:
 "Seven").
 With --unlisted it also fails on each figure of the kinds the code decides
 (units, ticks, presses, steps, degrees, rounds, sizes as W × H) that a
-document of the table states outside its phrases, but for fenced code and generated blocks.
+document scanned states outside its phrases, but for fenced code and generated blocks.
 Exits 1, naming each phrase that no longer stands, each figure no tool
 printed or no source holds, and each figure left unlisted.
 """
 
 import ast
+import glob
 import operator
 import os
 import re
@@ -97,7 +101,14 @@ def main():
     phrases = {}
     with open(table_path, encoding="utf-8") as table:
         rows = [line.strip() for line in table if line.strip() and not line.startswith("#")]
+    scanned, left_out = set(), set()
     for row in rows:
+        if row.startswith("scanned:"):
+            for pattern in row.partition(":")[2].split():
+                paths = {os.path.relpath(path, root)
+                         for path in glob.glob(os.path.join(root, pattern.lstrip("!")))}
+                (left_out if pattern.startswith("!") else scanned).update(paths)
+            continue
         named = re.match(r"((?:@\w+@\s*)+)=\s*(.*)", row)
         if not named:
             separator = re.search(r"\s[|!]\s", row)
@@ -125,6 +136,9 @@ def main():
         expression = PLACEHOLDER.sub(lambda m: repr(value_of(numbers[m.group(1)])), source)
         numbers[names[0]] = written(evaluated(ast.parse(expression, mode="eval")))
     checked = 0
+    if unlisted:
+        for document in sorted(scanned - left_out - set(phrases)):
+            phrases[document] = []
     for document, listed in phrases.items():
         with open(os.path.join(root, document), encoding="utf-8") as text:
             whole = folded(text.read())

@@ -29,6 +29,7 @@ A window of 600 × 600; a fault put in: 5.5 units up.
 """
 SOURCE = "constexpr int keys = 7;\nconstexpr int side = 600;\n"
 TABLE = """# figures
+scanned: *.md !generated.md
 @keys@ @side@ = source.cpp | keys = (\\d+);\\nconstexpr int side = (\\d+);
 @doubled@ = @radiusStep@ * 10
 doc.md | starts @doubled@ units out and moves @radiusStep@ units a press, in @keys:words@ keys
@@ -39,10 +40,10 @@ NUMBERS = "radiusStep 2\n"
 
 
 class FigureCheck(unittest.TestCase):
-    def check(self, document=DOCUMENT, source=SOURCE, table=TABLE, numbers=NUMBERS):
+    def check(self, document=DOCUMENT, source=SOURCE, table=TABLE, numbers=NUMBERS, others=()):
         with tempfile.TemporaryDirectory() as root:
             for name, text in (("doc.md", document), ("source.cpp", source), ("table.txt", table),
-                               ("numbers.txt", numbers)):
+                               ("numbers.txt", numbers), ("generated.md", "At 30 units.\n"), *others):
                 with open(os.path.join(root, name), "w", encoding="utf-8") as out:
                     out.write(text)
             return subprocess.run(
@@ -67,6 +68,8 @@ class FigureCheck(unittest.TestCase):
                  'no longer says'),
                 ("a figure of the code's kinds outside every phrase",
                  {"document": DOCUMENT + "\nThe far plane is 100 units away.\n"}, '"100 units", a figure'),
+                ("a figure on a page no phrase names", {"others": [("new.md", "Each press: 2 units.\n")]},
+                 'new.md states "2 units"'),
                 ("a size outside every phrase", {"document": DOCUMENT + "\nA 1200 × 600 window.\n"},
                  '"1200 × 600", a figure'),
                 ("a name no tool printed", {"table": TABLE + "doc.md | @unknown@ units\n"},
