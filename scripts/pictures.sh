@@ -8,8 +8,8 @@
 # files, bit for bit. It fails where the page shows a picture that is not
 # there or a name the code no longer has, where another doc states a figure
 # otherwise than the code decides it, and where a doc states a figure of the
-# code's that tools/doc-figures.txt does not list. With --check it then fails if any of the files it makes differs from what is
-# committed.
+# code's that tools/doc-figures.txt does not list. With --check it then
+# fails if any of the files it makes differs from what is committed.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
