@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Usage: scripts/ci-times.sh [LOG-DIR]
+# Writes the step times of a finished CI run (.ci/run's logs, build/ci-logs
+# unless LOG-DIR names others) into CONTRIBUTING.md's block ci-times, with
+# the run's date, the cores it was given and the load at its start. It
+# refuses the logs of a run that failed or did not end.
+set -u
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+help_if_asked "$@"
+[ $# -le 1 ] || die "Usage: $0 [LOG-DIR]"
+logs=${1:-$project_root/build/ci-logs}
+[ -f "$logs/run" ] && [ -f "$logs/times" ] || die "No CI run's logs in $logs: run .ci/run first."
+# Usage: run_value NAME
+run_value() { sed -n "s/^$1 //p" "$logs/run"; }
+[ -n "$(run_value seconds)" ] || die "The CI run of $logs did not end."
+[ "$(run_value status)" = 0 ] || die "The CI run of $logs failed: its times are not a run's."
+need_packages python3
+{
+  echo "| step | seconds |"
+  echo "|---|---:|"
+  sed -E 's/^ *([0-9]+) s  (.*)$/| `\2` | \1 |/' "$logs/times"
+  echo "| the whole run | $(run_value seconds) |"
+} | python3 "$project_root/scripts/doc_blocks.py" write "$project_root/CONTRIBUTING.md" ci-times \
+  --command "scripts/ci-times.sh${1:+ $1}" --date "$(run_value date)" --cores-given "$(run_value cores)" \
+  --load-average "$(run_value load)" --after "Times of the last run CI's logs hold, as \`scripts/ci-times.sh\` writes them:" ||
+  die "Could not write CONTRIBUTING.md"
