@@ -68,4 +68,4 @@ awk -v runs="$runs" -F' [|] ' '
   }' "$tables" |
   python3 "$project_root/scripts/doc_blocks.py" write "$project_root/docs/performance.md" desktop-frame-cost \
     --command "scripts/bench.sh --write-docs${*:+ $*}" --renderer "$renderer, in Xvfb" \
-    --load-average "$load_at_start" || die "Could not write docs/performance.md"
+    --load-average "$load_at_start" --cores-given "$(nproc)" || die "Could not write docs/performance.md"
