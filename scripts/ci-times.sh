@@ -16,6 +16,9 @@ run_value() { sed -n "s/^$1 //p" "$logs/run"; }
 [ -n "$(run_value seconds)" ] || die "The CI run of $logs did not end."
 [ "$(run_value status)" = 0 ] || die "The CI run of $logs failed: its times are not a run's."
 need_packages python3
+# A first run adds the block under the table of CI's lanes.
+lanes_end=$(grep -m1 '^| bare systems |' "$project_root/CONTRIBUTING.md") ||
+  die "CONTRIBUTING.md has no row of the bare systems' lane to add the times under."
 {
   echo "| step | seconds |"
   echo "|---|---:|"
@@ -23,5 +26,5 @@ need_packages python3
   echo "| the whole run | $(run_value seconds) |"
 } | python3 "$project_root/scripts/doc_blocks.py" write "$project_root/CONTRIBUTING.md" ci-times \
   --command "scripts/ci-times.sh${1:+ $1}" --date "$(run_value date)" --cores-given "$(run_value cores)" \
-  --load-average "$(run_value load)" --after "Times of the last run CI's logs hold, as \`scripts/ci-times.sh\` writes them:" ||
+  --load-average "$(run_value load)" --after "$lanes_end" ||
   die "Could not write CONTRIBUTING.md"

@@ -223,7 +223,7 @@ def write(path, name, options, body):
         if problem:
             sys.exit("doc_blocks.py: %s:%d: %s" % (path, first + 1, problem))
         lines[first:last + 1] = block
-    elif "--after" in options:
+    elif options.get("--after", "").strip():
         after = [number for number, line in enumerate(lines) if line.strip() == options["--after"].strip()]
         if not after:
             sys.exit("doc_blocks.py: %s has no line %r to add %s after" % (path, options["--after"], name))
