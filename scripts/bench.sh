@@ -36,7 +36,8 @@ tables=$(mktemp)
 trap 'rm -f "$tables"; stop_private_display' EXIT
 for ((run = 1; run <= runs; run++)); do
   step "Run $run of $runs"
-  "$project_root/build/tools/bench/frame-bench" "$@" | tee -a "$tables" || die "The benchmark failed"
+  printed=$("$project_root/build/tools/bench/frame-bench" "$@") || die "The benchmark failed"
+  printf '%s\n' "$printed" | tee -a "$tables"
 done
 # The frame table with each run's cells side by side, and each measure as the
 # runs' range, every figure as a run printed it.

@@ -73,7 +73,7 @@ BEGIN = re.compile(r"^<!-- begin generated: (?P<name>[\w-]+) \(written by (?P<co
 END = re.compile(r"^<!-- end generated: (?P<name>[\w-]+) -->$")
 MARKER = re.compile(r"<!--\s*(begin|end)\s+generated")
 PROVENANCE = re.compile(
-    r"^Measured on (?P<date>\d{4}-\d\d-\d\d) on an? (?P<cores>\d+)-core (?P<model>[^,(]+?)"
+    r"^Measured on (?P<date>\d{4}-\d\d-\d\d) on an? (?P<cores>\d+)-core (?P<model>.+?)"
     r"(?: \((?P<given>\d+) of them given to the run\))?"
     r"(?:, renderer (?P<renderer>.+?))?"
     r"(?:, load average (?P<load>\d+\.\d\d) at the start)?"

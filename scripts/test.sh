@@ -56,6 +56,8 @@ record_times() {
   (cd "$project_root" && ctest --preset "$main_preset" -N --show-only=json-v1 "$@") >"$junit.json" ||
     die "ctest could not list the tests"
   renderer=$("$project_root/build/$main_preset/tools/scene-frames" --renderer) || renderer=
+  # The renderer and its OpenGL version, as the frame renderer gives them.
+  renderer=${renderer// | /, OpenGL }
   python3 "$project_root/scripts/test_times.py" "$junit" "$junit.json" |
     python3 "$project_root/scripts/doc_blocks.py" write "$project_root/$doc" "$block" --command "$command" \
       --renderer "${renderer:-unknown}" --load-average "$load_at_start" --cores-given "$(nproc)" ||
