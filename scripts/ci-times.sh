@@ -10,7 +10,9 @@ set -u
 help_if_asked "$@"
 [ $# -le 1 ] || die "Usage: $0 [LOG-DIR]"
 logs=${1:-$project_root/build/ci-logs}
-[ -f "$logs/run" ] && [ -f "$logs/times" ] || die "No CI run's logs in $logs: run .ci/run first."
+if [ ! -f "$logs/run" ] || [ ! -f "$logs/times" ]; then
+  die "No CI run's logs in $logs: run .ci/run first."
+fi
 # Usage: run_value NAME
 run_value() { sed -n "s/^$1 //p" "$logs/run"; }
 [ -n "$(run_value seconds)" ] || die "The CI run of $logs did not end."
@@ -22,6 +24,7 @@ lanes_end=$(grep -m1 '^| bare systems |' "$project_root/CONTRIBUTING.md") ||
 {
   echo "| step | seconds |"
   echo "|---|---:|"
+  # shellcheck disable=SC2016 # the backticks are Markdown's
   sed -E 's/^ *([0-9]+) s  (.*)$/| `\2` | \1 |/' "$logs/times"
   echo "| the whole run | $(run_value seconds) |"
 } | python3 "$project_root/scripts/doc_blocks.py" write "$project_root/CONTRIBUTING.md" ci-times \
