@@ -268,9 +268,10 @@ class DebianPackage(unittest.TestCase):
             with gzip.open(os.path.join(unpacked, "usr/share/man/man1/scene-viewer.1.gz"), "rt") as page:
                 heading = page.readline()
             with gzip.open(os.path.join(unpacked, "usr/share/doc/scene-viewer/changelog.gz"), "rt") as log:
-                entry = log.read().split("\n\n")[0:2]
-        self.assertTrue(entry[0].startswith("scene-viewer (%s) " % VERSION), "the changelog's first entry: " + entry[0])
-        signed = datetime.datetime.strptime(re.search(r"\d\d [A-Z][a-z]{2} \d{4}", entry[1]).group(0), "%d %b %Y")
+                changes = log.read().split("\n")
+        self.assertTrue(changes[0].startswith("scene-viewer (%s) " % VERSION), "the changelog's first entry: " + changes[0])
+        signature = next(line for line in changes if line.startswith(" -- "))
+        signed = datetime.datetime.strptime(re.search(r"\d\d [A-Z][a-z]{2} \d{4}", signature).group(0), "%d %b %Y")
         self.assertEqual(heading, '.TH SCENE-VIEWER 1 %s "scene-viewer %s" "User Commands"\n'
                          % (signed.date().isoformat(), VERSION))
 
