@@ -174,6 +174,10 @@ say "   docs/how-it-works/far-plane.png"
   echo "stripPresses $strip_words"
   echo "stripKeyTick $strip_key_tick"
   echo "stripTick $strip_tick"
+  # The project's version, which the release's file names carry.
+  version=$(cache_value "$project_root/build/tools" CMAKE_PROJECT_VERSION)
+  echo "projectVersion $version"
+  echo "projectMajorMinor ${version%.*}"
   # How far the plain frame, scaled up, is from the frame drawn at twice the
   # size: what a page that ignored the screen's density would show.
   convert "$project_root/tests/reference/stopped.png" -scale 200% "$parts/stopped-2x.png"
