@@ -16,16 +16,21 @@ if(IS_DIRECTORY /usr/share/nodejs)
 endif()
 string(REPLACE ";" ":" node_path "${node_path}")
 
-add_executable(scene-lab ${PROJECT_SOURCE_DIR}/src/main.cpp lab_page.cpp outside.cpp ${web}/solids.cpp
-  ${web}/page_calls.cpp)
+# The web platform layer built as the viewer's page builds it, against the
+# lab's modules.
+add_library(lab-web-platform OBJECT ${web}/solids.cpp ${web}/page_calls.cpp)
+target_link_libraries(lab-web-platform PUBLIC lab-calls)
+target_compile_options(lab-web-platform PRIVATE -fno-exceptions)
+
+add_executable(scene-lab ${PROJECT_SOURCE_DIR}/src/main.cpp lab_page.cpp outside.cpp)
 target_include_directories(scene-lab PRIVATE ${PROJECT_SOURCE_DIR}/tools)
-target_link_libraries(scene-lab PRIVATE lab-viewer)
+target_link_libraries(scene-lab PRIVATE lab-viewer lab-web-platform)
 add_dependencies(scene-lab lab-shell)
 set(lab_exports _main,_pressKey,_orbitRadius,_orbitAngleStep,_resizeWindow,_holdDrawing)
 string(APPEND lab_exports ,_labSetSwitches,_labRun,_labTick,_labRestart,_labCamera,_labShowOutside)
 set_target_properties(scene-lab PROPERTIES
   OUTPUT_NAME lab SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-  LINK_DEPENDS "${lab_shell};${web}/idle_per_frame.js"
+  LINK_DEPENDS "${lab_shell};${web}/frame_loop.js"
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
-target_link_options(scene-lab PRIVATE --shell-file ${lab_shell} --js-library ${web}/idle_per_frame.js
-  -sMINIFY_HTML=0 -sEXPORTED_FUNCTIONS=${lab_exports} -sEXPORTED_RUNTIME_METHODS=ccall -sSINGLE_FILE)
+target_link_options(scene-lab PRIVATE --shell-file ${lab_shell} --js-library ${web}/frame_loop.js
+  -sMINIFY_HTML=0 -sMALLOC=emmalloc -sEXPORTED_FUNCTIONS=${lab_exports} -sEXPORTED_RUNTIME_METHODS=ccall -sSINGLE_FILE)

@@ -6,6 +6,9 @@
 # fragment that names no switch is refused.
 # Usage: lab_frames_test.sh SCENE-LAB-FRAMES SCENE-FRAMES SOURCE-DIR
 set -u
+# shellcheck source=../scripts/common.sh
+. "$(dirname "$0")/../scripts/common.sh"
+help_if_asked "$@"
 lab_frames=$1
 frames=$2
 source_dir=$3

@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 
+import answers_help  # noqa: F401
 import web_test
 from case_runner import run_cases
 from web_browser import ENGINES, close_browsers_when_terminated, close_open_browsers
@@ -239,9 +240,9 @@ class TestLabControls(LabTest):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] in ("-h", "--help"):
+    if len(sys.argv) < 3:
         print(__doc__.strip())
-        sys.exit(0 if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help") else 2)
+        sys.exit(2)
     web_test.BUILD_WEB = os.path.abspath(sys.argv.pop(1))
     web_test.ENGINE = sys.argv.pop(1)
     if web_test.ENGINE not in ENGINES:
