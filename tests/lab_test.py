@@ -10,6 +10,7 @@ Usage: lab_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -163,6 +164,15 @@ class TestLabControls(LabTest):
                       message="a fragment that names no switch is not said to be so")
         self.assertTrue(self.control("depth") and not self.control("perspective"))
         self.assertEqual(self.link(), "#")
+
+    def test_every_link_of_the_how_it_works_page_sets_its_switch(self):
+        with open(os.path.join(web_test.SOURCE_DIR, "docs", "how-it-works.md"), encoding="utf-8") as page:
+            links = re.findall(r"\(lab\.html#([^)]+)\)", page.read())
+        self.assertTrue(links, "the how-it-works page has no link into the lab")
+        for switches in links:
+            with self.subTest(switches=switches):
+                self.set_address(switches)
+                self.assertTrue(self.control("unknown-switches", "hidden"), "the lab does not know " + switches)
 
     def test_every_control_is_reached_with_tab_and_the_letters_still_steer(self):
         walk = []
