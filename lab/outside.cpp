@@ -71,9 +71,15 @@ Camera savedCamera()
 
 void restoreCamera(const Camera& camera)
 {
-  eyeX = camera.eye[0], eyeY = camera.eye[1], eyeZ = camera.eye[2];
-  centerX = camera.centre[0], centerY = camera.centre[1], centerZ = camera.centre[2];
-  upX = camera.up[0], upY = camera.up[1], upZ = camera.up[2];
+  eyeX = camera.eye[0];
+  eyeY = camera.eye[1];
+  eyeZ = camera.eye[2];
+  centerX = camera.centre[0];
+  centerY = camera.centre[1];
+  centerZ = camera.centre[2];
+  upX = camera.up[0];
+  upY = camera.up[1];
+  upZ = camera.up[2];
   radius = camera.radius;
   angle = camera.angle;
   angleStep = camera.angleStep;
