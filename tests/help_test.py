@@ -87,11 +87,14 @@ class Help(unittest.TestCase):
         self.assertNotIn("tests/case_runner.py", names, "case_runner.py is imported, not run")
 
     def test_every_program_answers_help_and_starts_nothing(self):
-        environment = dict(os.environ, PATH=self.stubs + os.pathsep + os.environ["PATH"], HOME=self.work.name)
+        # Python's byte-code cache is the interpreter's, not a file the script
+        # writes; where it is on by default it would be written into the tree.
+        environment = dict(os.environ, PATH=self.stubs + os.pathsep + os.environ["PATH"], HOME=self.work.name,
+                           PYTHONDONTWRITEBYTECODE="1")
         environment.pop("DISPLAY", None)
-        before = files_under(self.tree)
         for name, command in self.programs():
             with self.subTest(name):
+                before = files_under(self.tree)
                 if os.path.exists(self.called):
                     os.remove(self.called)
                 with tempfile.TemporaryDirectory() as elsewhere:
