@@ -261,6 +261,7 @@ class PageTest(unittest.TestCase):
     webgl2 = True
     ratio = 1
     less_motion = False
+    scripts = True
     start_failure = None
 
     @classmethod
@@ -269,7 +270,7 @@ class PageTest(unittest.TestCase):
             raise unittest.SkipTest("%s did not start before: %s" % (ENGINE, PageTest.start_failure))
         try:
             cls.browser = open_browser(ENGINE, webgl=cls.webgl, webgl2=cls.webgl2, ratio=cls.ratio,
-                                       less_motion=cls.less_motion)
+                                       less_motion=cls.less_motion, scripts=cls.scripts)
         except Exception as failure:
             PageTest.start_failure = failure
             raise
@@ -755,6 +756,67 @@ class TestSingleFilePage(LivePageCases, BrowserKeysCases, PageTest):
         self.assertEqual(violations, [])
 
 
+    def test_letters_with_ctrl_alt_or_meta_are_left_to_the_browser(self):
+        self.press("j")
+        self.said()
+        stopped = self.assert_still("j did not stop the orbit")
+        self.browser.run(RECORD_STATUS)
+        # Each would change the stopped picture, were it taken: another
+        # axis, another distance, the orbit started.
+        for modifier, key in itertools.product(("ctrlKey", "altKey", "metaKey"), "xik"):
+            with self.subTest(key="%s with %s" % (key, modifier)):
+                self.assertFalse(self.browser.run(
+                    "return !document.body.dispatchEvent(new KeyboardEvent('keydown',"
+                    " {key: arguments[0], code: 'Key' + arguments[0].toUpperCase(), bubbles: true,"
+                    " cancelable: true, [arguments[1]]: true}))", key, modifier), "the page prevented it")
+                self.assertEqual(self.browser.run("return statusSaid"), [], "the page took it")
+        self.assertEqual(stopped, self.shot_after(MOVING_FRAMES), "a letter with a modifier changed the picture")
+
+    def test_a_button_keeps_the_focus_a_press_gives_it_with_a_ring_only_from_the_keyboard(self):
+        shows = ("const e = document.activeElement;"
+                 " return [e.value || e.id || e.tagName, getComputedStyle(e).outlineStyle !== 'none',"
+                 " scrollX, scrollY]")
+        self.click("x")
+        self.assertEqual(self.browser.run(shows), ["x", False, 0, 0], "a click left the focus elsewhere, or a ring")
+        self.said()
+        if ENGINE == "chromium":
+            self.browser.tap(self.button("y"), times=1)
+            self.said()
+            self.assertEqual(self.browser.run(shows), ["y", False, 0, 0], "a tap left the focus elsewhere, or a ring")
+        self.open()
+        # From the canvas, the first stop, to the j and k buttons. Firefox's
+        # driver types keys that Firefox does not take for a person's, so it
+        # shows no ring for them.
+        for _ in range(BUTTONS.index(("j", dict(BUTTONS)["j"])) + 2):
+            self.browser.press("\ue004")
+        ring = ENGINE != "firefox"
+        self.assertEqual(self.browser.run(shows)[:2], ["j", ring], "Tab did not bring the focus to j with a ring")
+        if ENGINE == "firefox":
+            return  # Firefox clicks nothing for its driver's Enter and Space here
+        self.browser.press("\ue007")
+        self.assertEqual(self.said(), "The orbit stopped.")
+        self.browser.press("\ue004", " ")
+        self.assertEqual(self.said(), "The orbit runs again at half a degree a tick.")
+        self.assertEqual(self.browser.run(shows), ["k", ring, 0, 0], "Enter or Space moved the focus, or scrolled")
+
+    def test_status_line_is_polite_and_written_only_for_keys(self):
+        line = self.browser.run("return document.getElementById('status')")
+        self.assertEqual(self.browser.run("return [arguments[0].getAttribute('role'),"
+                                          " arguments[0].getAttribute('aria-live') || 'polite']", line),
+                         ["status", "polite"], "the status line is not a polite live region")
+        self.browser.run(RECORD_STATUS)
+        self.browser.next_frames(MOVING_FRAMES)
+        self.assertEqual(self.browser.run("return statusSaid"), [], "the line was written with no key pressed")
+        self.press("j")
+        self.assertEqual(self.said(), "The orbit stopped.")
+        self.press("k", "k")
+        self.wait_for("statusSaid.length >= 3", message="the line was not emptied, then written")
+        # Orbiting, frame after frame, it is not written again.
+        self.browser.next_frames(MOVING_FRAMES)
+        self.assertEqual(self.browser.run("return statusSaid"), [
+            "The orbit stopped.", "", "The orbit runs again at 1 degree a tick."])
+
+
 class TestServedPage(LivePageCases, PageTest):
     server = None
 
@@ -837,6 +899,26 @@ class TestWithoutWebGL(PageTest):
         self.assertEqual(controls_height, 0, "keys are still offered")
         # Time for anything the page would throw later to reach the console.
         time.sleep(0.5)
+
+
+class TestWithoutScripts(PageTest):
+    """JavaScript turned off, as a user or an administrator turns it off."""
+
+    scripts = False
+
+    def test_says_it_needs_javascript_and_offers_nothing_else(self):
+        self.browser.open(page_url("scene-viewer.html"), running=False)
+        shown = self.browser.run(
+            "const box = (id) => document.getElementById(id).getBoundingClientRect();"
+            " const word = document.querySelector('#view noscript') ? document.getElementById('view').innerText : '';"
+            " return [typeof Module, word.trim(), box('view').height, box('canvas').height, box('controls').height,"
+            " document.documentElement.scrollWidth <= document.documentElement.clientWidth]")
+        self.assertEqual(shown[0], "undefined", "the page's scripts ran")
+        self.assertEqual(shown[1], "The viewer needs JavaScript and WebGL.",
+                         "the picture's place does not say what the viewer needs")
+        self.assertGreater(shown[2], 0, "the words are not shown")
+        self.assertEqual(shown[3:5], [0, 0], "a black canvas, keys or their help are still offered")
+        self.assertTrue(shown[5], "the page scrolls sideways")
 
 
 class TestWebGL1Only(PageTest):
