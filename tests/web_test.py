@@ -14,6 +14,7 @@ Usage: web_test.py BUILD-WEB-DIR ENGINE [unittest options]
 import itertools
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -416,6 +417,27 @@ class TestLostContext(PageTest):
         # The orbit stopped at j: the j button runs it backwards.
         self.browser.click(self.button("j"))
         self.assertEqual(self.said(), "The orbit runs again at half a degree a tick, backwards.")
+
+
+    def test_keys_and_buttons_act_and_the_orbit_ticks_on_while_the_picture_is_away(self):
+        self.browser.open(page_url("test", "scene-viewer.html"))
+        if not self.browser.run("window.loser = document.getElementById('canvas').getContext('webgl')"
+                                ".getExtension('WEBGL_lose_context'); return !!loser"):
+            self.skipTest("this browser cannot act out a lost context")
+        lost = "!document.getElementById('gpu-lost').hidden"
+        self.browser.run("loser.loseContext()")
+        self.wait_for(lost)
+        angle = self.browser.run("return Module._orbitAngle()")
+        self.browser.next_frames(MOVING_FRAMES)
+        self.assertNotEqual(self.browser.run("return Module._orbitAngle()"), angle, "the orbit waited")
+        self.assertGreater(self.browser.run("return document.getElementById('keys').getBoundingClientRect().height"),
+                           0, "the buttons are not offered")
+        self.browser.click(self.button("j"))
+        self.assertEqual(self.said(), "The orbit stopped.", "the j button did nothing")
+        self.browser.press("x")
+        self.assertEqual(self.said(), "The orbit turns about the x axis.", "the x key did nothing")
+        self.browser.run("loser.restoreContext()")
+        self.wait_for("!(%s)" % lost)
 
 
 class TestPacing(PageTest):
@@ -859,6 +881,27 @@ class TestServedPage(LivePageCases, PageTest):
         # The browser's own words on the blocked file are expected here.
         self.browser.console()
 
+    def test_says_where_the_picture_would_be_that_the_viewer_could_not_start(self):
+        # Served without its program, the page cannot start it.
+        folder = tempfile.mkdtemp(prefix="scene-viewer-no-wasm.")
+        for name in ("scene-viewer.html", "scene-viewer.js"):
+            shutil.copy(os.path.join(BUILD_WEB, "served", name), folder)
+        server = PageServer(folder)
+        try:
+            self.browser.open(server.url + "scene-viewer.html", running=False)
+            self.wait_for("!document.getElementById('not-started').hidden",
+                          message="the page does not say that the viewer could not start")
+            self.assertEqual(self.browser.run(
+                "return [document.getElementById('not-started').innerText.trim(),"
+                " document.getElementById('controls').getBoundingClientRect().height,"
+                " document.getElementById('canvas').getBoundingClientRect().height]"),
+                ["The viewer could not start in this browser.", 0, 0], "keys or a black canvas are still offered")
+        finally:
+            server.close()
+            shutil.rmtree(folder)
+        # The browser's and the runtime's own words on the missing file.
+        self.browser.console()
+
     def test_loads_only_its_own_three_files(self):
         requested = {path.split("?")[0] for path in self.server.served}
         self.assertLessEqual(requested, {"/scene-viewer.html", "/scene-viewer.js", "/scene-viewer.wasm"})
@@ -1066,6 +1109,19 @@ class TestScreens(PageTest):
             for left, top, right, bottom in self.browser.run(LAYOUT)["buttons"]:
                 self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= height,
                                 "a button is not on screen once scrolled to")
+        finally:
+            self.browser.set_window_size(800, 1000)
+
+
+    def test_space_and_page_down_scroll_a_page_taller_than_the_window(self):
+        # The narrow window's keys are a scroll below the picture.
+        self.browser.set_window_size(500, 700)
+        try:
+            for key, name in ((" ", "Space"), ("\ue00f", "Page Down")):
+                with self.subTest(key=name):
+                    self.browser.open(page_url("scene-viewer.html"))
+                    self.browser.press(key)
+                    self.wait_for("scrollY > 0", message="%s did not scroll the page" % name)
         finally:
             self.browser.set_window_size(800, 1000)
 
