@@ -418,7 +418,6 @@ class TestLostContext(PageTest):
         self.browser.click(self.button("j"))
         self.assertEqual(self.said(), "The orbit runs again at half a degree a tick, backwards.")
 
-
     def test_keys_and_buttons_act_and_the_orbit_ticks_on_while_the_picture_is_away(self):
         self.browser.open(page_url("test", "scene-viewer.html"))
         if not self.browser.run("window.loser = document.getElementById('canvas').getContext('webgl')"
@@ -777,7 +776,6 @@ class TestSingleFilePage(LivePageCases, BrowserKeysCases, PageTest):
             " (error) => done(['axe failed: ' + error]));")
         self.assertEqual(violations, [])
 
-
     def test_letters_with_ctrl_alt_or_meta_are_left_to_the_browser(self):
         self.press("j")
         self.said()
@@ -807,19 +805,23 @@ class TestSingleFilePage(LivePageCases, BrowserKeysCases, PageTest):
             self.assertEqual(self.browser.run(shows), ["y", False, 0, 0], "a tap left the focus elsewhere, or a ring")
         self.open()
         # From the canvas, the first stop, to the j and k buttons. Firefox's
-        # driver types keys that Firefox does not take for a person's, so it
-        # shows no ring for them.
+        # and WebKit's drivers type keys that the browser need not take for a
+        # person's (WebKit showed the ring for them in one run and not in
+        # another), so only Chromium is held to the ring here.
         for _ in range(BUTTONS.index(("j", dict(BUTTONS)["j"])) + 2):
             self.browser.press("\ue004")
-        ring = ENGINE != "firefox"
-        self.assertEqual(self.browser.run(shows)[:2], ["j", ring], "Tab did not bring the focus to j with a ring")
+        focus, ringed, _, _ = self.browser.run(shows)
+        self.assertEqual(focus, "j", "Tab did not bring the focus to j")
+        self.assertTrue(ringed or ENGINE != "chromium", "Tab showed no ring")
         if ENGINE == "firefox":
             return  # Firefox clicks nothing for its driver's Enter and Space here
         self.browser.press("\ue007")
         self.assertEqual(self.said(), "The orbit stopped.")
         self.browser.press("\ue004", " ")
         self.assertEqual(self.said(), "The orbit runs again at half a degree a tick.")
-        self.assertEqual(self.browser.run(shows), ["k", ring, 0, 0], "Enter or Space moved the focus, or scrolled")
+        focus, ringed, across, down = self.browser.run(shows)
+        self.assertEqual((focus, across, down), ("k", 0, 0), "Enter or Space moved the focus, or scrolled")
+        self.assertTrue(ringed or ENGINE != "chromium", "the ring went")
 
     def test_status_line_is_polite_and_written_only_for_keys(self):
         line = self.browser.run("return document.getElementById('status')")
