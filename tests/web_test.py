@@ -11,6 +11,7 @@ every density and zoom.
 Usage: web_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
 
+import collections
 import itertools
 import math
 import os
@@ -21,6 +22,7 @@ import tempfile
 import time
 import unittest
 
+import answers_help  # noqa: F401
 from case_runner import run_cases
 from web_browser import (ENGINES, RUNNING_SECONDS, Deadline, PageServer, close_browsers_when_terminated,
                          close_open_browsers, open_browser)
@@ -148,20 +150,52 @@ MOST_EMULATED_RATIO = 6
 # the browser resamples shows hundreds.
 SCENE_COLOURS = 7
 
-# Counts the orbit's ticks in each frame the browser shows, from the test
-# page's angle, which each tick moves by one step.
-TICKS_IN_FRAMES = """const done = arguments[arguments.length - 1];
-const fullTurn = 6.2831853071794, step = Module._orbitAngleStep();
-let left = arguments[0], last = Module._orbitAngle();
-const ticks = [];
-(function frame() {
-  const angle = Module._orbitAngle();
-  let moved = angle - last;
-  if (moved < 0) moved += fullTurn;
-  last = angle;
-  ticks.push(Math.round(moved / step));
-  if (--left > 0) requestAnimationFrame(frame); else done(ticks);
-})();"""
+# What reaches the screen in each frame the browser shows. Installed before
+# the page's own scripts where the driver can, else once the page runs: it
+# marks each animation frame's callbacks with the frame's time, and counts
+# the WebGL draw calls made in each frame, with the test page's orbit angle
+# at the frame's first draw (the tick its picture shows).
+WATCH_PICTURES = """if (!window.pictures) {
+  window.pictures = {frames: null, time: null, request: window.requestAnimationFrame.bind(window)};
+  window.requestAnimationFrame = (callback) => pictures.request((time) => { pictures.time = time; callback(time); });
+  pictures.frame = (time) => {
+    if (!pictures.frames.has(time)) pictures.frames.set(time, {draws: 0, drawnAt: null, angle: null});
+    return pictures.frames.get(time);
+  };
+  for (const context of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    for (const name of context ? ['drawArrays', 'drawElements'] : []) {
+      const draw = context.prototype[name];
+      context.prototype[name] = function (...given) {
+        if (pictures.frames && pictures.time !== null) {
+          const frame = pictures.frame(pictures.time);
+          if (frame.draws++ === 0) frame.drawnAt = Module._orbitAngle();
+        }
+        return draw.apply(this, given);
+      };
+    }
+  }
+}"""
+
+# Over this many frames, each frame's orbit angle when the count sees it,
+# its draw calls, and the angle at its first draw. One more frame is waited
+# for, since the count may see a frame before the page draws in it.
+PICTURES_IN_FRAMES = """const done = arguments[arguments.length - 1];
+let left = arguments[0] + 1;
+const times = [];
+pictures.frames = new Map();
+pictures.request(function count(time) {
+  times.push(time);
+  pictures.frame(time).angle = Module._orbitAngle();
+  if (--left > 0) { pictures.request(count); return; }
+  const frames = times.slice(0, -1).map((time) => pictures.frame(time));
+  pictures.frames = null;
+  done(frames.map((frame) => [frame.angle, frame.draws, frame.drawnAt]));
+});"""
+FULL_TURN = 6.2831853071794
+# Frames counted at each speed, and the share of them that must show the
+# scene's picture.
+FRAMES_COUNTED = 100
+PICTURED_SHARE = 0.98
 
 # Where everything a person needs sits, how far the page is scrolled, and
 # how far it goes when asked to scroll sideways.
@@ -199,6 +233,19 @@ def differing_pixels(png, reference):
     if result.returncode > 1:
         raise RuntimeError("compare failed: " + result.stderr)
     return int(float(result.stderr.split()[0]))
+
+
+def ticks_between(before, after, step):
+    """The orbit's ticks from one angle to the next, across the wrap."""
+    moved = after - before
+    if moved < 0:
+        moved += FULL_TURN
+    return round(moved / step)
+
+
+def tally(counts):
+    """How often each count comes, in order of the count."""
+    return sorted(collections.Counter(counts).items())
 
 
 def reference_states():
@@ -440,17 +487,37 @@ class TestLostContext(PageTest):
 
 
 class TestPacing(PageTest):
-    def test_one_tick_for_each_frame_shown(self):
+    def test_each_frame_shown_ticks_once_and_shows_that_tick(self):
+        self.browser.add_start_script(WATCH_PICTURES)
         self.browser.open(page_url("test", "scene-viewer.html"))
-        # The first count is taken before a frame.
+        # Where it could not be installed before, a frame passes before
+        # every callback of the page's is marked.
+        self.browser.run(WATCH_PICTURES)
+        self.browser.next_frames()
         for keys in ("", "k"):
             with self.subTest(keys=keys):
                 for key in keys:
                     self.browser.press(key)
-                ticks = self.browser.run_async(TICKS_IN_FRAMES, 121)[1:]
-                self.assertEqual(ticks, [1] * len(ticks), "frames of other than one tick: %r" % sorted(
-                    {count: ticks.count(count) for count in ticks}.items()))
-
+                step = self.browser.run("return Module._orbitAngleStep()")
+                frames = self.browser.run_async(PICTURES_IN_FRAMES, FRAMES_COUNTED)
+                ticks = [ticks_between(before, after, step) for (before, _, _), (after, _, _)
+                         in itertools.pairwise(frames)]
+                # The scene's drawing: every frame that draws it makes as
+                # many draw calls.
+                scene_draws = max(draws for _, draws, _ in frames)
+                pictures = [angle for _, draws, angle in frames if draws == scene_draws]
+                # The count, started between frames, runs after the page in
+                # each: a picture of the frame's own tick has its angle.
+                late = [ticks_between(drawn, angle, step) for angle, draws, drawn in frames if draws == scene_draws]
+                between = [ticks_between(before, after, step) for before, after in itertools.pairwise(pictures)]
+                print("   %d of %d frames show a picture, ticks between pictures: %r" % (
+                    len(pictures), len(frames), tally(between)), file=sys.stderr)
+                self.assertEqual(ticks, [1] * len(ticks), "frames of other than one tick: %r" % tally(ticks))
+                self.assertGreaterEqual(len(pictures), PICTURED_SHARE * len(frames),
+                                        "frames without the scene's picture")
+                self.assertEqual(between, [1] * len(between),
+                                 "pictures other than one tick apart: %r" % tally(between))
+                self.assertEqual(late, [0] * len(late), "pictures of an earlier tick: %r" % tally(late))
 
     def test_a_hidden_tab_does_not_tick(self):
         if ENGINE != "chromium":
