@@ -198,6 +198,15 @@ say "   docs/how-it-works/far-plane.png"
 # try-it test makes them from.
 python3 "$project_root/tests/try_it_test.py" --words "$project_root" "$parts" ||
   die "Could not read tools/try-it.txt"
+# The frames the page shows of them, each drawn by its changed sources' own
+# frame renderer.
+python3 "$project_root/tests/try_it_test.py" --frames "$project_root" "$parts" ||
+  die "Could not draw the changes' frames"
+for drawn in "$parts"/try-it-*.png; do
+  [ -e "$drawn" ] || continue
+  indexed "$drawn" "$figures/${drawn##*/}"
+  say "   docs/how-it-works/${drawn##*/}"
+done
 # The page: the template with the tools' tables and numbers filled in.
 number_script=$(awk '{ name = $1; $1 = ""; sub(/^ /, ""); gsub(/[\/&]/, "\\\\&"); print "s/@" name "@/" $0 "/g" }' \
   "$parts/numbers")
@@ -210,7 +219,7 @@ while IFS= read -r line; do
   *) printf '%s\n' "$line" ;;
   esac
 done <"$project_root/tools/how-it-works.md.in" | sed "$number_script" >"$docs/how-it-works.md"
-left=$(grep -o '@[A-Za-z0-9]*@' "$docs/how-it-works.md" | sort -u | tr '\n' ' ')
+left=$(grep -o '@[A-Za-z0-9]\+@' "$docs/how-it-works.md" | sort -u | tr '\n' ' ')
 [ -z "$left" ] || die "docs/how-it-works.md names what no tool printed: $left"
 say "   docs/how-it-works.md"
 python3 "$project_root/scripts/check_names.py" "$docs/how-it-works.md" "$project_root" ||
