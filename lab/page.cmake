@@ -3,11 +3,17 @@
 # lab's own shell. The viewer's pages are built as they are without it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(web ${PROJECT_SOURCE_DIR}/web)
+set(how_it_works ${PROJECT_SOURCE_DIR}/docs/how-it-works.md)
+set(lab_named ${CMAKE_CURRENT_BINARY_DIR}/lab-named.html)
+add_custom_command(OUTPUT ${lab_named}
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/row_names.py ${CMAKE_CURRENT_SOURCE_DIR}/lab.html
+          ${how_it_works} ${lab_named}
+  DEPENDS row_names.py lab.html ${how_it_works})
 set(lab_shell ${CMAKE_CURRENT_BINARY_DIR}/lab.html)
 add_custom_command(OUTPUT ${lab_shell}
-  COMMAND Python3::Interpreter ${web}/notices.py ${CMAKE_CURRENT_SOURCE_DIR}/lab.html
+  COMMAND Python3::Interpreter ${web}/notices.py ${lab_named}
           ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright} ${lab_shell}
-  DEPENDS ${web}/notices.py lab.html ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright})
+  DEPENDS ${web}/notices.py ${lab_named} ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright})
 add_custom_target(lab-shell DEPENDS ${lab_shell})
 
 set(node_path $ENV{NODE_PATH})
