@@ -9,11 +9,15 @@
 #   --test-build  runs only those that check what the toolchain built: the
 #            test page's reference frames, one tick a frame, and the page
 #            running by itself, in the three
-#   --check  fails unless docs/scene-viewer.html is the page just built, and
-#            the docs state the pages' sizes as they are
-#   --docs   copies the page just built to docs/scene-viewer.html
-#   --bench  measures the live page in each of the three beside a bare WebGL
-#            page: frames a second, ticks a frame, processor time
+#   --check  fails unless docs/scene-viewer.html is the page just built and
+#            bench/scene-floor.html the floor page just made, and the docs
+#            state the pages' sizes as they are
+#   --docs   copies the page just built to docs/scene-viewer.html and the
+#            floor page just made to bench/scene-floor.html
+#   --bench  measures the live page in each of the three beside the scene's
+#            floor and a bare WebGL page, and in Chromium slowed four times:
+#            pictures a second, ticks a picture, processor time; the tables
+#            go to build-web/web-bench.md
 #   --audit  prints Lighthouse's four scores of both pages, as a phone and as
 #            a desktop, in Chromium
 set -u
@@ -51,9 +55,11 @@ build_preset web
 page="$project_root/build-web/scene-viewer.html"
 say "   build-web/scene-viewer.html: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
 
+floor="$project_root/build-web/scene-floor.html"
 if $docs; then
   cp "$page" "$project_root/docs/scene-viewer.html"
-  say "   copied to docs/scene-viewer.html"
+  cp "$floor" "$project_root/bench/scene-floor.html"
+  say "   copied to docs/scene-viewer.html, and the floor page to bench/scene-floor.html"
 fi
 status=0
 if $check; then
@@ -61,6 +67,12 @@ if $check; then
     say "   docs/scene-viewer.html is the page the sources build"
   else
     say "docs/scene-viewer.html is not the page the sources build: remake it with $0 --docs"
+    status=1
+  fi
+  if cmp -s "$floor" "$project_root/bench/scene-floor.html"; then
+    say "   bench/scene-floor.html is the floor page the sources make"
+  else
+    say "bench/scene-floor.html is not the floor page the sources make: remake it with $0 --docs"
     status=1
   fi
   # The pages' sizes, in kB of 1,000 bytes, as the docs state them.
@@ -106,10 +118,9 @@ if $test; then
   done
 fi
 if $bench; then
-  for engine in "${engines[@]}"; do
-    step "Measuring the live page in $engine"
-    /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" "$engine" || status=1
-  done
+  step "Measuring the live page in ${engines[*]}, and in Chromium slowed four times"
+  /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" --slow-processor "${engines[@]}" ||
+    status=1
 fi
 if $audit; then
   step "Auditing both pages with Lighthouse in Chromium"
