@@ -82,15 +82,6 @@ pictures.request(function count() {
 });"""
 FULL_TURN = 6.2831853071794
 
-# The page's own clock when the viewer was first seen running: the time
-# from the start of the page's loading, without the driver's round trips.
-RUNNING_AT = """const done = arguments[arguments.length - 1];
-(function wait() {
-  if (window.Module && Module.calledRun) done(performance.now());
-  else setTimeout(wait, 5);
-})();"""
-
-
 def process_tree(root):
     """ROOT and every process that descends from it."""
     children = {}
@@ -142,8 +133,7 @@ def ticks_between(angles, step):
 
 
 def measure_turn(browser, name, url, seconds, slowed):
-    browser.open(url, running=False)
-    running_at = browser.run_async(RUNNING_AT) if name == "viewer" else None
+    browser.open(url, running=name == "viewer")
     browser.run(WATCH_PICTURES)
     browser.next_frames()
     buffer = browser.run("return document.getElementById('canvas').width")
@@ -154,8 +144,7 @@ def measure_turn(browser, name, url, seconds, slowed):
     before = processor_seconds(browser.root_process())
     frames, pictured, angles, step, elapsed = browser.run_async(COUNT_PICTURES, seconds)
     turn = {"buffer": buffer, "pictures": pictured / elapsed, "frames": frames / elapsed,
-            "ticks": ticks_between(angles, step), "cores": (processor_seconds(browser.root_process()) - before) / elapsed,
-            "running at": running_at}
+            "ticks": ticks_between(angles, step), "cores": (processor_seconds(browser.root_process()) - before) / elapsed}
     if slowed:
         tasks, script = (after - was for after, was in zip(main_thread_seconds(browser), main_before))
         turn["task ms"] = 1000 * tasks / max(frames, 1)
@@ -239,7 +228,7 @@ def main():
     parser.add_argument("--slow-processor", action="store_true",
                         help="also measure Chromium with its processor slowed %d times" % SLOWDOWN)
     parser.add_argument("--output", help="the Markdown file to write (build-web/web-bench.md)")
-    options = parser.parse_args()
+    options = parser.parse_intermixed_args()
     for engine in options.engines:
         if engine not in ENGINES:
             parser.error("the engine is one of " + ", ".join(ENGINES))
