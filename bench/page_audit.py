@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import answers_help  # noqa: E402,F401
 from web_browser import PageServer, running_as_root  # noqa: E402
 
 PAGES = ("scene-viewer.html", "served/scene-viewer.html")

@@ -33,6 +33,7 @@ import shlex
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import answers_help  # noqa: E402,F401
 from web_browser import ENGINES, open_browser  # noqa: E402
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))

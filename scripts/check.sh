@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Usage: scripts/check.sh
-# The house-style checks CI runs before the tests, each failing on its first
-# finding: clang-format (shows the diff), clang-tidy over the project's own
-# sources, and shellcheck over every script. Run it before each commit.
+# The house-style checks CI runs before the tests: clang-format (shows the
+# diff), shellcheck over every script, clang-tidy over the project's own
+# sources, and the shape and provenance of the docs' generated blocks
+# (scripts/doc_blocks.py check). Every check runs, whatever the ones before
+# it found; it fails at the end if any found anything. Run it before each
+# commit.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 help_if_asked "$@"
 
-need_packages "${build_packages[@]}" "${test_packages[@]}" clang-format clang-tidy shellcheck git
+need_packages "${build_packages[@]}" "${test_packages[@]}" clang-format clang-tidy shellcheck git python3
 cd "$project_root" || exit 1
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+mapfile -t docs < <(git ls-files '*.md')
 status=0
+
+step "Generated blocks in ${#docs[@]} docs"
+python3 scripts/doc_blocks.py check "${docs[@]}" || status=1
 
 step "clang-format on ${#sources[@]} files"
 for file in "${sources[@]}"; do

@@ -6,10 +6,10 @@
 # display. The renderer plays the viewer from its start state with fixed key
 # presses at fixed ticks, so the same build and renderer give the same
 # files, bit for bit. It fails where the page shows a picture that is not
-# there or a name the code no longer has, and where another doc states a
-# figure otherwise than the tools print it (tools/doc-figures.txt). With
-# --check it then fails if any of the files it makes differs from what is
-# committed.
+# there or a name the code no longer has, where another doc states a figure
+# otherwise than the code decides it, and where a doc states a figure of the
+# code's that tools/doc-figures.txt does not list. With --check it then
+# fails if any of the files it makes differs from what is committed.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -169,9 +169,15 @@ say "   docs/how-it-works/far-plane.png"
   echo "wideWindow $(script_of docs/wide.png)"
   echo "farPlane $far_script"
   echo "farPresses $far_presses"
+  echo "nearerPresses $(script_of tests/reference/nearer.png | grep -o ':i*' | tr -d ':\n' | wc -c)"
+  echo "pastAxisPresses $(script_of tests/reference/past-the-axis.png | grep -o ':i*' | tr -d ':\n' | wc -c)"
   echo "stripPresses $strip_words"
   echo "stripKeyTick $strip_key_tick"
   echo "stripTick $strip_tick"
+  # The project's version, which the release's file names carry.
+  version=$(cache_value "$project_root/build/tools" CMAKE_PROJECT_VERSION)
+  echo "projectVersion $version"
+  echo "projectMajorMinor ${version%.*}"
   # How far the plain frame, scaled up, is from the frame drawn at twice the
   # size: what a page that ignored the screen's density would show.
   convert "$project_root/tests/reference/stopped.png" -scale 200% "$parts/stopped-2x.png"
@@ -201,8 +207,8 @@ say "   docs/how-it-works.md"
 python3 "$project_root/scripts/check_names.py" "$docs/how-it-works.md" "$project_root" ||
   die "Mend tools/how-it-works.md.in."
 # The figures the other docs state by hand must be the ones the tools print.
-python3 "$project_root/scripts/check_figures.py" "$parts/numbers" "$project_root/tools/doc-figures.txt" \
-  "$project_root" || die "Set those figures as the tools print them."
+python3 "$project_root/scripts/check_figures.py" --unlisted "$parts/numbers" "$project_root/tools/doc-figures.txt" \
+  "$project_root" || die "Set those figures as the code decides them, and list each in tools/doc-figures.txt."
 
 if $check; then
   changed=$(git -C "$project_root" status --porcelain -- docs tests/reference packaging/scene-viewer.png)

@@ -4,6 +4,9 @@
 # The pictures must be the viewer's own: the renderer draws nothing itself.
 # Usage: frames_test.sh SCENE-FRAMES RENDERER-SOURCE
 set -u
+# shellcheck source=../scripts/common.sh
+. "$(dirname "$0")/../scripts/common.sh"
+help_if_asked "$@"
 frames=$1
 source=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/frames-test.XXXXXX")

@@ -6,6 +6,9 @@
 # anything, and go on to build from a clean tree. The build is a stand-in
 # here that only says it was reached.
 set -eu
+# shellcheck source=../scripts/common.sh
+. "$(dirname "$0")/../scripts/common.sh"
+help_if_asked "$@"
 source_dir=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -12,10 +12,13 @@ Usage: release_test.py DIST-DIR VERSION PACKAGE-BUILD-DIR [unittest options]
 The package build tree is the one scripts/package.sh made the .deb in.
 """
 
+import datetime
 import glob
+import gzip
 import hashlib
 import io
 import os
+import re
 import stat
 import subprocess
 import sys
@@ -258,6 +261,28 @@ class DebianPackage(unittest.TestCase):
             subprocess.run(["dpkg-deb", "-x", dist_file("scene-viewer_*.deb"), unpacked], check=True)
             with open(os.path.join(unpacked, "usr/share/doc/scene-viewer/copyright"), encoding="utf-8") as record:
                 self.assertIn("Permission is hereby granted, free of charge", record.read())
+
+    def test_manual_page_gives_the_version_and_its_changelog_date(self):
+        with tempfile.TemporaryDirectory() as unpacked:
+            subprocess.run(["dpkg-deb", "-x", dist_file("scene-viewer_*.deb"), unpacked], check=True)
+            with gzip.open(os.path.join(unpacked, "usr/share/man/man1/scene-viewer.1.gz"), "rt") as page:
+                heading = page.readline()
+            with gzip.open(os.path.join(unpacked, "usr/share/doc/scene-viewer/changelog.gz"), "rt") as log:
+                changes = log.read().split("\n")
+        self.assertTrue(changes[0].startswith("scene-viewer (%s) " % VERSION), "the changelog's first entry: " + changes[0])
+        signature = next(line for line in changes if line.startswith(" -- "))
+        signed = datetime.datetime.strptime(re.search(r"\d\d [A-Z][a-z]{2} \d{4}", signature).group(0), "%d %b %Y")
+        self.assertEqual(heading, '.TH SCENE-VIEWER 1 %s "scene-viewer %s" "User Commands"\n'
+                         % (signed.date().isoformat(), VERSION))
+
+
+class ZipTexts(unittest.TestCase):
+    def test_readmes_name_the_version(self):
+        for pattern, says in (("scene-viewer-*-windows-x86_64.zip", "Snapshot of my Scene %s for Windows"),
+                              ("scene-viewer-*-web.zip", "scene-viewer-%s.html")):
+            with self.subTest(pattern), tempfile.TemporaryDirectory() as unpacked:
+                with open(os.path.join(unzip(dist_file(pattern), unpacked), "README.txt"), encoding="utf-8") as text:
+                    self.assertIn(says % VERSION, text.read())
 
 
 def main():

@@ -5,6 +5,9 @@
 # with the same DESTDIR: the stage must be left empty and the real install
 # untouched. Then the real one is uninstalled.
 set -eu
+# shellcheck source=../scripts/common.sh
+. "$(dirname "$0")/../scripts/common.sh"
+help_if_asked "$@"
 source_dir=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -13,6 +13,7 @@
 set -u
 # shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
+help_if_asked "$@"
 case_name=$1
 close_window=$2
 frames=$3

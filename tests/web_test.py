@@ -21,6 +21,7 @@ import tempfile
 import time
 import unittest
 
+import answers_help  # noqa: F401
 from case_runner import run_cases
 from web_browser import (ENGINES, RUNNING_SECONDS, Deadline, PageServer, close_browsers_when_terminated,
                          close_open_browsers, open_browser)

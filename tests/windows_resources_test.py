@@ -10,6 +10,7 @@ import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+import answers_help  # noqa: F401
 import pefile
 
 EXE = VERSION = None  # set from the command line

@@ -9,6 +9,9 @@
 # Wine: a Windows program that fails, and a Linux program handed to Wine,
 # which Wine itself would report as a success.
 set -u
+# shellcheck source=../scripts/common.sh
+. "$(dirname "$0")/../scripts/common.sh"
+help_if_asked "$@"
 source_dir=$(cd "$1" && pwd)
 mode=${2:-linux}
 work=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-wrappers.XXXXXX")

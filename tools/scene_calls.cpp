@@ -4,7 +4,7 @@
 // what each callback calls once the loop runs, one frame's calls grouped as
 // the code makes them, the object table as the
 // frame draws it, where each object lands in the start view, the camera's
-// numbers, and what each key changes of the camera.
+// and the scene's numbers, and what each key changes of the camera.
 //
 // Usage: scene-calls start-up | loop | frame | table | labels | numbers | keys
 
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,17 +208,25 @@ int printLoop()
   return 0;
 }
 
-int printStartUp()
+// The calls of the viewer's start-up, calling atMainLoop where GLUT's loop
+// would start.
+std::vector<GlCall> recordStartUp(const std::function<void()>& atMainLoop)
 {
   resetRecorder();
   quadric = nullptr;
-  bool ready = false;
-  onMainLoop = [&] { ready = quadric == fakeQuadric() && radius > 0; };
+  onMainLoop = atMainLoop;
   char program[] = "scene-viewer";
   char* argv[] = {program, nullptr};
   runViewer(1, argv);
+  return recordedCalls;
+}
+
+int printStartUp()
+{
+  bool ready = false;
   int step = 0;
-  for (const GlCall& call : recordedCalls) {
+  for (const GlCall& call :
+       recordStartUp([&] { ready = quadric == fakeQuadric() && radius > 0; })) {
     std::string line = call.function == "gluNewQuadric" ? "quadric = " : "";
     line += written(call);
     std::printf("%d. `%s`\n", ++step, line.c_str());
@@ -486,6 +495,84 @@ void printFarPlaneNumbers()
   }
 }
 
+// The words the docs give the scene's colours; a colour not among them is
+// written as its numbers.
+const std::pair<const char*, Point> colourNames[] = {
+    {"black", {0, 0, 0}},         {"red", {1, 0, 0}},        {"green", {0, 1, 0}},
+    {"crimson", {0.65, 0, 0.25}}, {"grey", {0.5, 0.5, 0.5}}, {"teal", {0, 0.7, 0.6}},
+};
+
+std::string colourName(const std::vector<double>& rgb)
+{
+  for (const auto& [name, colour] : colourNames)
+    if (std::equal(colour.begin(), colour.end(), rgb.begin(), [](double named, double given) {
+          return static_cast<float>(named) == static_cast<float>(given);
+        }))
+      return name;
+  return triple(rgb[0], rgb[1], rgb[2]);
+}
+
+// How many objects of each colour and kind the frame draws, the axes'
+// colour, how many colours the frame and its clear colour give, and the
+// window and callbacks start-up asks for.
+void printSceneCounts()
+{
+  std::map<std::string, int> kinds;
+  std::set<std::vector<double>> colours;
+  for (const Group& group : frameGroups(recordFrame())) {
+    std::string colour;
+    bool outlined = false;
+    for (const GlCall& call : group.calls) {
+      if (call.function == "glColor3f") {
+        colours.insert(call.arguments);
+        if (colour.empty())
+          colour = colourName(call.arguments);
+      }
+      outlined = outlined || call.function == "glutWireCube";
+    }
+    if (group.name == "axes")
+      std::printf("axesColour %s\n", colour.c_str());
+    else if (isFigure(group))
+      ++kinds["figures"];
+    else if (isObject(group))
+      ++kinds[colour + (outlined ? "OutlinedCubes" : "SolidCubes")];
+  }
+  for (const auto& [kind, count] : kinds)
+    std::printf("%s %d\n", kind.c_str(), count);
+  int callbacks = 0;
+  for (const GlCall& call : recordStartUp([] {})) {
+    callbacks += !callbackName(call.function).empty();
+    if (call.function == "glClearColor")
+      colours.insert({call.arguments.begin(), call.arguments.begin() + 3});
+    if (call.function == "glutInitWindowSize")
+      std::printf("windowWidth %s\nwindowHeight %s\n", number(call.arguments[0]).c_str(),
+                  number(call.arguments[1]).c_str());
+  }
+  std::printf("sceneColours %zu\ncallbacks %d\n", colours.size(), callbacks);
+}
+
+std::vector<std::pair<std::string, std::string>> cameraValues();
+
+// How many of the 256 key values change the camera, pressed at the start or
+// after x (y is the start's axis).
+void printActingKeys()
+{
+  int acting = 0;
+  for (int key = 0; key < 256; ++key) {
+    bool changes = false;
+    for (const bool afterX : {false, true}) {
+      initCamera();
+      if (afterX)
+        keyboard('x', 0, 0);
+      const auto before = cameraValues();
+      keyboard(static_cast<unsigned char>(key), 0, 0);
+      changes = changes || cameraValues() != before;
+    }
+    acting += changes;
+  }
+  std::printf("actingKeys %d\n", acting);
+}
+
 int printNumbers()
 {
   const auto eyeNow = [] { return triple(eyeX, eyeY, eyeZ); };
@@ -530,6 +617,7 @@ int printNumbers()
   }
   if (!figureRows.empty())
     std::printf("figureRows %d to %d\nobjectRows %d\n", figureRows.front(), figureRows.back(), row);
+  printSceneCounts();
   for (const auto& [width, height] : {std::pair{600, 600}, {1200, 600}, {600, 1200}}) {
     resetRecorder();
     reshape(width, height);
@@ -537,8 +625,10 @@ int printNumbers()
     std::printf("ortho%dx%d %s to %s across, %s to %s up\n", width, height, number(o[0]).c_str(),
                 number(o[1]).c_str(), number(o[2]).c_str(), number(o[3]).c_str());
     if (width == height)
-      std::printf("near %s\nfar %s\n", number(o[4]).c_str(), number(o[5]).c_str());
+      std::printf("near %s\nfar %s\nshortSideSpan %s\n", number(o[4]).c_str(), number(o[5]).c_str(),
+                  number(o[1] - o[0]).c_str());
   }
+  printActingKeys();
   printFarPlaneNumbers();
   return 0;
 }

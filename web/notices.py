@@ -74,6 +74,9 @@ def notices(copyright_text):
 
 
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        sys.exit(0)
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     shell, licence, record, out = sys.argv[1:]
