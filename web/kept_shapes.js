@@ -1,8 +1,9 @@
 // Draws a shape the web layer's solids keep (web/solids.cpp) from a buffer
 // of their own, made once, with a program of its own that computes the
 // position and passes the colour on as the GL emulation's own program does,
-// from the emulation's current matrices and colour: the same pixels, for a few WebGL
-// calls where the emulation makes a dozen and copies the vertices each time.
+// from the emulation's current matrices and colour: the same pixels, for a
+// few WebGL calls where the emulation makes a dozen and copies the vertices
+// each time.
 mergeInto(LibraryManager.library, {
   $keptShapes: {program: null},
   drawKeptShape__deps: ['$GL', '$GLImmediateSetup', '$keptShapes'],

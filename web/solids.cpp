@@ -8,11 +8,11 @@
 // A solid's vertices are computed the first time it is drawn at a size and
 // kept, and each drawing of it is one draw of them from a buffer made once:
 // the GL emulation spends far more on each glBegin, glVertex and draw than
-// the browser spends drawing. The emulation has no quad strips, so the cylinder's quads go as
-// triangle strips. A solid's strips are joined into one by repeating the
-// vertices between them: the triangles that makes have no area and draw
-// nothing, and each strip's own triangles stay as they were. A wire cube's
-// loops go as the segments they are made of.
+// the browser spends drawing. The emulation has no quad strips, so the
+// cylinder's quads go as triangle strips. A solid's strips are joined into
+// one by repeating the vertices between them: the triangles that makes have
+// no area and draw nothing, and each strip's own triangles stay as they
+// were. A wire cube's loops go as the segments they are made of.
 
 #include <algorithm>
 #include <cmath>
