@@ -208,6 +208,13 @@ def slowed_table(results):
     return lines
 
 
+def shown_path(word):
+    """A path under the working folder as from there, as a reader runs it."""
+    if os.path.isabs(word) and word.startswith(os.getcwd() + os.sep):
+        return os.path.relpath(word)
+    return word
+
+
 def machine():
     model = platform.processor() or platform.machine()
     try:
@@ -260,7 +267,7 @@ def main():
     load_after = os.getloadavg()
 
     header = [
-        "Measured by `%s` on %s." % (" ".join(shlex.quote(word) for word in sys.argv),
+        "Measured by `%s` on %s." % (" ".join(shlex.quote(shown_path(word)) for word in sys.argv),
                                      started.strftime("%Y-%m-%d %H:%M UTC")),
         "Machine: %s; load average %.1f before, %.1f after." % (machine(), load_before[0], load_after[0]),
         "Engines: %s." % ", ".join("%s %s" % (ENGINE_NAMES[engine], version) for engine, version in versions.items()),
