@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: scripts/pictures.sh [--check]
-# (Re)makes every picture in docs/, the reference frames of the render tests,
-# the desktop icon and docs/how-it-works.md with its figures from nothing,
+# (Re)makes every picture in docs/, the reference frames of the render tests
+# and of the learner's lab, the desktop icon and docs/how-it-works.md with its figures from nothing,
 # with the frame renderer and the other tools in tools/ in a private virtual
 # display. The renderer plays the viewer from its start state with fixed key
 # presses at fixed ticks, so the same build and renderer give the same
@@ -58,6 +58,15 @@ convert "$icon/opaque.png" -transparent black -define png:exclude-chunks=date,ti
   "$project_root/packaging/scene-viewer.png" || die "ImageMagick could not make the icon"
 rm -rf "$icon"
 say "   packaging/scene-viewer.png: the same without its black"
+
+step "Rendering the lab's reference frames of tests/reference/lab/states.txt"
+while read -r path switches script; do
+  case "$path" in "" | "#"*) continue ;; esac
+  say "   $path: --switches $switches $script"
+  # shellcheck disable=SC2086 # the script is a list of options
+  "$project_root/build/tools/lab/scene-lab-frames" --switches "$switches" $script "$project_root/$path" ||
+    die "The lab's frame renderer failed on $path"
+done <"$project_root/tests/reference/lab/states.txt"
 
 step "Rendering the animated orbit"
 strip=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-orbit.XXXXXX")
@@ -189,6 +198,15 @@ say "   docs/how-it-works/far-plane.png"
 # try-it test makes them from.
 python3 "$project_root/tests/try_it_test.py" --words "$project_root" "$parts" ||
   die "Could not read tools/try-it.txt"
+# The frames the page shows of them, each drawn by its changed sources' own
+# frame renderer.
+python3 "$project_root/tests/try_it_test.py" --frames "$project_root" "$parts" ||
+  die "Could not draw the changes' frames"
+for drawn in "$parts"/try-it-*.png; do
+  [ -e "$drawn" ] || continue
+  indexed "$drawn" "$figures/${drawn##*/}"
+  say "   docs/how-it-works/${drawn##*/}"
+done
 # The page: the template with the tools' tables and numbers filled in.
 number_script=$(awk '{ name = $1; $1 = ""; sub(/^ /, ""); gsub(/[\/&]/, "\\\\&"); print "s/@" name "@/" $0 "/g" }' \
   "$parts/numbers")
@@ -201,7 +219,7 @@ while IFS= read -r line; do
   *) printf '%s\n' "$line" ;;
   esac
 done <"$project_root/tools/how-it-works.md.in" | sed "$number_script" >"$docs/how-it-works.md"
-left=$(grep -o '@[A-Za-z0-9]*@' "$docs/how-it-works.md" | sort -u | tr '\n' ' ')
+left=$(grep -o '@[A-Za-z0-9]\+@' "$docs/how-it-works.md" | sort -u | tr '\n' ' ')
 [ -z "$left" ] || die "docs/how-it-works.md names what no tool printed: $left"
 say "   docs/how-it-works.md"
 python3 "$project_root/scripts/check_names.py" "$docs/how-it-works.md" "$project_root" ||

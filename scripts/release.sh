@@ -2,7 +2,8 @@
 # Usage: scripts/release.sh
 # Makes every file a user downloads, from a clean tree, into dist/: the
 # Debian package, the Windows zip, the single-file web page, the page for a
-# web server as a zip, and SHA256SUMS over them. Two runs on the same commit
+# web server as a zip, the learner's lab (one file too), and SHA256SUMS over
+# them. Two runs on the same commit
 # give the same bytes, from any clone, at any time. It refuses a tree with
 # changes that are not committed, and says so when the project's homepage
 # and contact are still placeholders.
@@ -34,6 +35,7 @@ mkdir -p "$dist"
 cp "$package" "$dist/"
 cp "$windows_zip" "$dist/"
 cp "$project_root/build-web/scene-viewer.html" "$dist/scene-viewer-$version.html"
+cp "$project_root/build-web/lab.html" "$dist/scene-lab-$version.html"
 export_source_date_epoch
 served="$project_root/build-web/release/scene-viewer-$version-web"
 rm -rf "$(dirname "$served")"

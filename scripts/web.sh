@@ -3,17 +3,19 @@
 # Builds the viewer as a web page with Debian's Emscripten, in build-web:
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
-# test/, the page with a test hook.
-#   --test   also runs the browser tests in Debian's Chromium, Firefox ESR and
-#            WebKitGTK, the last two in a private virtual display
+# test/, the page with a test hook; and lab.html, the learner's lab.
+#   --test   also runs the browser tests of the pages and of the lab in
+#            Debian's Chromium, Firefox ESR and WebKitGTK, the last two in a
+#            private virtual display
 #   --test-build  runs only those that check what the toolchain built: the
-#            test page's reference frames, one tick a frame, and the page
-#            running by itself, in the three
-#   --check  fails unless docs/scene-viewer.html is the page just built and
-#            bench/scene-floor.html the floor page just made, and the docs
-#            state the pages' sizes as they are
-#   --docs   copies the page just built to docs/scene-viewer.html and the
-#            floor page just made to bench/scene-floor.html
+#            test page's reference frames, one tick and its picture a
+#            frame, and the page running by itself, in the three
+#   --check  fails unless docs/scene-viewer.html and docs/lab.html are the
+#            pages just built, the viewer's page is the same built without
+#            the lab, bench/scene-floor.html is the floor page just made,
+#            and the docs state the pages' sizes as they are
+#   --docs   copies the pages just built to docs/scene-viewer.html and
+#            docs/lab.html, and the floor page to bench/scene-floor.html
 #   --bench  measures the live page in each of the three beside the scene's
 #            floor and a bare WebGL page, and in Chromium slowed four times:
 #            pictures a second, ticks a picture, processor time; the tables
@@ -58,8 +60,9 @@ say "   build-web/scene-viewer.html: $(stat -c %s "$page") bytes, $(gzip -9c "$p
 floor="$project_root/build-web/scene-floor.html"
 if $docs; then
   cp "$page" "$project_root/docs/scene-viewer.html"
+  cp "$project_root/build-web/lab.html" "$project_root/docs/lab.html"
   cp "$floor" "$project_root/bench/scene-floor.html"
-  say "   copied to docs/scene-viewer.html, and the floor page to bench/scene-floor.html"
+  say "   copied to docs/scene-viewer.html and docs/lab.html, and the floor page to bench/scene-floor.html"
 fi
 status=0
 if $check; then
@@ -73,6 +76,24 @@ if $check; then
     say "   bench/scene-floor.html is the floor page the sources make"
   else
     say "bench/scene-floor.html is not the floor page the sources make: remake it with $0 --docs"
+    status=1
+  fi
+  if cmp -s "$project_root/build-web/lab.html" "$project_root/docs/lab.html"; then
+    say "   docs/lab.html is the lab the sources build"
+  else
+    say "docs/lab.html is not the lab the sources build: remake it with $0 --docs"
+    status=1
+  fi
+  # The lab adds nothing to the viewer's page: built without it, the page
+  # is the same, byte for byte.
+  step "Building the viewer's page without the lab"
+  without_lab="$project_root/build-web-without-lab"
+  quietly "$project_root/build-web/without-lab.log" cmake --preset web -B "$without_lab" -DSCENE_VIEWER_LAB=OFF
+  quietly "$project_root/build-web/without-lab.log" cmake --build "$without_lab" --target scene-viewer
+  if cmp -s "$page" "$without_lab/scene-viewer.html"; then
+    say "   the viewer's page is the same built without the lab"
+  else
+    say "the viewer's page differs when built without the lab"
     status=1
   fi
   # The pages' sizes, in kB of 1,000 bytes, as the docs state them.
@@ -115,6 +136,10 @@ if $test; then
   for engine in "${engines[@]}"; do
     step "Testing the web pages in $engine"
     /usr/bin/python3 "$project_root/tests/web_test.py" "$project_root/build-web" "$engine" "${cases[@]}" || status=1
+    if [ ${#cases[@]} -eq 0 ]; then
+      step "Testing the learner's lab in $engine"
+      /usr/bin/python3 "$project_root/tests/lab_test.py" "$project_root/build-web" "$engine" || status=1
+    fi
   done
 fi
 if $bench; then

@@ -2,8 +2,8 @@
 exits 0, and starts nothing: it calls none of the commands that would build,
 install, test or open a display, and leaves no file behind. The scripts are
 found by listing the folders: each executable file with a #! line in
-scripts/, tests/, bench/, web/ and .ci/, and each Python file there that runs
-as a program. Each runs in a copy of the tree, with stand-ins for those
+scripts/, tests/, bench/, web/, lab/ and .ci/, and each Python file there
+that runs as a program. Each runs in a copy of the tree, with stand-ins for those
 commands that note being called.
 
 Usage: help_test.py SOURCE-DIR [unittest options]
@@ -21,7 +21,7 @@ import unittest
 from case_runner import run_cases
 
 SOURCE = None  # set from the command line
-FOLDERS = ("scripts", "tests", "bench", "web", ".ci")
+FOLDERS = ("scripts", "tests", "bench", "web", "lab", ".ci")
 # What a script starts its work with; none of them may run for --help.
 STARTERS = ("apt-get", "sudo", "dpkg-query", "cmake", "ctest", "cpack", "make", "git", "Xvfb", "xauth",
             "weston", "xdotool", "wine", "emcc", "chromium", "chromedriver", "firefox-esr", "geckodriver",

@@ -2,7 +2,8 @@
 its name says: the release, each zip and the Debian package hold exactly the
 files listed below, none of them twice over and none a link; SHA256SUMS
 names every file and each checks; the single-file page runs from a folder of
-its own, with nothing beside it, and so does the web zip, unpacked and
+its own, with nothing beside it, as does the learner's lab, and so does the
+web zip, unpacked and
 served from 127.0.0.1, each link of each page leading somewhere there; the
 Windows zip's executable carries its icon, manifest and version
 information, and the zip the licences of what it has built in. Each carries
@@ -40,6 +41,7 @@ DIST = VERSION = PACKAGE_TREE = None  # set from the command line
 # release's.
 RELEASE_FILES = (
     "SHA256SUMS",
+    "scene-lab-{version}.html",
     "scene-viewer-{version}-web.zip",
     "scene-viewer-{version}-windows-x86_64.zip",
     "scene-viewer-{version}.html",
@@ -210,8 +212,11 @@ class Pages(unittest.TestCase):
             target = urllib.parse.urljoin(url, link)
             page, fragment = urllib.parse.urldefrag(target)
             if page == url:
-                self.assertTrue(self.browser.run("return document.getElementById(arguments[0]) !== null",
-                                                 fragment), "the link %s leads to no part of the page" % link)
+                # An empty fragment is the page's top; the lab's link to its
+                # own switches, with none set, is one.
+                self.assertTrue(fragment == "" or self.browser.run(
+                    "return document.getElementById(arguments[0]) !== null", fragment),
+                    "the link %s leads to no part of the page" % link)
             elif target.startswith("file://"):
                 self.assertTrue(os.path.isfile(urllib.parse.unquote(urllib.parse.urlparse(page).path)),
                                 "the link %s leads to no file beside the page" % link)
@@ -229,6 +234,13 @@ class Pages(unittest.TestCase):
         with tempfile.TemporaryDirectory() as alone:
             page = os.path.join(alone, "page.html")
             with open(dist_file("scene-viewer-*.html"), "rb") as source, open(page, "wb") as copy:
+                copy.write(source.read())
+            self.assert_runs_and_carries_licences("file://" + page)
+
+    def test_lab_runs_alone(self):
+        with tempfile.TemporaryDirectory() as alone:
+            page = os.path.join(alone, "lab.html")
+            with open(dist_file("scene-lab-*.html"), "rb") as source, open(page, "wb") as copy:
                 copy.write(source.read())
             self.assert_runs_and_carries_licences("file://" + page)
 

@@ -3,7 +3,9 @@ Chromium and WebKitGTK's MiniBrowser through their WebDriver servers, and
 Firefox over WebDriver BiDi. All are Debian's. Chromium runs headless with
 WebGL on SwiftShader; Firefox and WebKit have WebGL only with a display, so
 they run in the X display named by DISPLAY. Chromium and Firefox also come
-without WebGL, turned off as a user or an administrator turns it off.
+without WebGL, turned off as a user or an administrator turns it off, and
+all three without JavaScript for the page's own scripts (the driver's still
+run).
 
 Every browser sends its traffic through a proxy on 127.0.0.1 that lets
 nothing through and records each connection made to it, so that a test can
@@ -284,7 +286,7 @@ class Chromium(SeleniumBrowser):
 
     name = "chromium"
 
-    def __init__(self, webgl=True, webgl2=True, less_motion=False):
+    def __init__(self, webgl=True, webgl2=True, less_motion=False, scripts=True):
         super().__init__()
         self.has_webgl = webgl
         options = webdriver.ChromeOptions()
@@ -331,6 +333,9 @@ class Chromium(SeleniumBrowser):
         self.driver = webdriver.Chrome(service=ChromeService(driver, env=environment), options=options)
         if less_motion:
             self.ask_for_less_motion(True)
+        # JavaScript as a user turns it off, for the page's own scripts.
+        if not scripts:
+            self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
 
     def console(self):
         return [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")
@@ -397,13 +402,17 @@ class WebKit(SeleniumBrowser):
       addEventListener('unhandledrejection', (event) => consoleProblems.push(['unhandled', String(event.reason)]));
     }"""
 
-    def __init__(self, less_motion=False):
+    def __init__(self, less_motion=False, scripts=True):
         super().__init__()
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         for argument in ("--automation", "--proxy=http://127.0.0.1:%d" % self.watch.port,
                          "--ignore-host=127.0.0.1", "--ignore-host=localhost", "--ignore-host=::1"):
             options.add_argument(argument)
+        # JavaScript as a user turns it off: the page's scripts do not run
+        # and its noscript shows; the driver's scripts still run.
+        if not scripts:
+            options.add_argument("--enable-javascript=false")
         # WebKitGTK takes the wish for less motion from GTK's animations
         # setting, which a user turns off in their desktop's settings; the
         # driver and the browser it starts read it from the environment.
@@ -556,10 +565,12 @@ class Firefox(Browser):
     # What a user or an administrator sets to turn WebGL off.
     WITHOUT_WEBGL = {"webgl.disabled": True, "webgl.force-enabled": False}
 
-    def __init__(self, webgl=True, webgl2=True, ratio=1, less_motion=False):
+    def __init__(self, webgl=True, webgl2=True, ratio=1, less_motion=False, scripts=True):
         super().__init__()
         self.has_webgl = webgl
         preferences = dict(self.PREFERENCES, **({} if self.has_webgl else self.WITHOUT_WEBGL))
+        if not scripts:
+            preferences["javascript.enabled"] = False
         if less_motion:
             preferences["ui.prefersReducedMotion"] = 1
         if not webgl2:
@@ -685,17 +696,18 @@ class Firefox(Browser):
         return problems
 
 
-def open_browser(engine, webgl=True, webgl2=True, ratio=1, less_motion=False):
+def open_browser(engine, webgl=True, webgl2=True, ratio=1, less_motion=False, scripts=True):
     """Starts a browser of ENGINE, or raises within START_SECONDS. Firefox
     takes a screen density RATIO; Chromium emulates one per page. With
-    LESS_MOTION the system asks pages for less motion."""
+    LESS_MOTION the system asks pages for less motion; without SCRIPTS no
+    page's own script runs."""
     with Deadline(START_SECONDS, "%s did not start" % engine):
         if engine == "chromium":
-            return Chromium(webgl=webgl, webgl2=webgl2, less_motion=less_motion)
+            return Chromium(webgl=webgl, webgl2=webgl2, less_motion=less_motion, scripts=scripts)
         if engine == "firefox":
-            return Firefox(webgl=webgl, webgl2=webgl2, ratio=ratio, less_motion=less_motion)
+            return Firefox(webgl=webgl, webgl2=webgl2, ratio=ratio, less_motion=less_motion, scripts=scripts)
         if engine == "webkit":
             if not webgl or not webgl2 or ratio != 1:
                 raise ValueError("WebKit is tested with WebGL 1 and 2 at one device pixel only")
-            return WebKit(less_motion=less_motion)
+            return WebKit(less_motion=less_motion, scripts=scripts)
     raise ValueError("no such engine: " + engine)

@@ -15,6 +15,7 @@ import collections
 import itertools
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -308,6 +309,7 @@ class PageTest(unittest.TestCase):
     webgl2 = True
     ratio = 1
     less_motion = False
+    scripts = True
     start_failure = None
 
     @classmethod
@@ -316,7 +318,7 @@ class PageTest(unittest.TestCase):
             raise unittest.SkipTest("%s did not start before: %s" % (ENGINE, PageTest.start_failure))
         try:
             cls.browser = open_browser(ENGINE, webgl=cls.webgl, webgl2=cls.webgl2, ratio=cls.ratio,
-                                       less_motion=cls.less_motion)
+                                       less_motion=cls.less_motion, scripts=cls.scripts)
         except Exception as failure:
             PageTest.start_failure = failure
             raise
@@ -462,6 +464,26 @@ class TestLostContext(PageTest):
         # The orbit stopped at j: the j button runs it backwards.
         self.browser.click(self.button("j"))
         self.assertEqual(self.said(), "The orbit runs again at half a degree a tick, backwards.")
+
+    def test_keys_and_buttons_act_and_the_orbit_ticks_on_while_the_picture_is_away(self):
+        self.browser.open(page_url("test", "scene-viewer.html"))
+        if not self.browser.run("window.loser = document.getElementById('canvas').getContext('webgl')"
+                                ".getExtension('WEBGL_lose_context'); return !!loser"):
+            self.skipTest("this browser cannot act out a lost context")
+        lost = "!document.getElementById('gpu-lost').hidden"
+        self.browser.run("loser.loseContext()")
+        self.wait_for(lost)
+        angle = self.browser.run("return Module._orbitAngle()")
+        self.browser.next_frames(MOVING_FRAMES)
+        self.assertNotEqual(self.browser.run("return Module._orbitAngle()"), angle, "the orbit waited")
+        self.assertGreater(self.browser.run("return document.getElementById('keys').getBoundingClientRect().height"),
+                           0, "the buttons are not offered")
+        self.browser.click(self.button("j"))
+        self.assertEqual(self.said(), "The orbit stopped.", "the j button did nothing")
+        self.browser.press("x")
+        self.assertEqual(self.said(), "The orbit turns about the x axis.", "the x key did nothing")
+        self.browser.run("loser.restoreContext()")
+        self.wait_for("!(%s)" % lost)
 
 
 class TestPacing(PageTest):
@@ -821,6 +843,70 @@ class TestSingleFilePage(LivePageCases, BrowserKeysCases, PageTest):
             " (error) => done(['axe failed: ' + error]));")
         self.assertEqual(violations, [])
 
+    def test_letters_with_ctrl_alt_or_meta_are_left_to_the_browser(self):
+        self.press("j")
+        self.said()
+        stopped = self.assert_still("j did not stop the orbit")
+        self.browser.run(RECORD_STATUS)
+        # Each would change the stopped picture, were it taken: another
+        # axis, another distance, the orbit started.
+        for modifier, key in itertools.product(("ctrlKey", "altKey", "metaKey"), "xik"):
+            with self.subTest(key="%s with %s" % (key, modifier)):
+                self.assertFalse(self.browser.run(
+                    "return !document.body.dispatchEvent(new KeyboardEvent('keydown',"
+                    " {key: arguments[0], code: 'Key' + arguments[0].toUpperCase(), bubbles: true,"
+                    " cancelable: true, [arguments[1]]: true}))", key, modifier), "the page prevented it")
+                self.assertEqual(self.browser.run("return statusSaid"), [], "the page took it")
+        self.assertEqual(stopped, self.shot_after(MOVING_FRAMES), "a letter with a modifier changed the picture")
+
+    def test_a_button_keeps_the_focus_a_press_gives_it_with_a_ring_only_from_the_keyboard(self):
+        shows = ("const e = document.activeElement;"
+                 " return [e.value || e.id || e.tagName, getComputedStyle(e).outlineStyle !== 'none',"
+                 " scrollX, scrollY]")
+        self.click("x")
+        self.assertEqual(self.browser.run(shows), ["x", False, 0, 0], "a click left the focus elsewhere, or a ring")
+        self.said()
+        if ENGINE == "chromium":
+            self.browser.tap(self.button("y"), times=1)
+            self.said()
+            self.assertEqual(self.browser.run(shows), ["y", False, 0, 0], "a tap left the focus elsewhere, or a ring")
+        self.open()
+        # From the canvas, the first stop, to the j and k buttons. Firefox's
+        # and WebKit's drivers type keys that the browser need not take for a
+        # person's (WebKit showed the ring for them in one run and not in
+        # another), so only Chromium is held to the ring here.
+        for _ in range(BUTTONS.index(("j", dict(BUTTONS)["j"])) + 2):
+            self.browser.press("\ue004")
+        focus, ringed, _, _ = self.browser.run(shows)
+        self.assertEqual(focus, "j", "Tab did not bring the focus to j")
+        self.assertTrue(ringed or ENGINE != "chromium", "Tab showed no ring")
+        if ENGINE == "firefox":
+            return  # Firefox clicks nothing for its driver's Enter and Space here
+        self.browser.press("\ue007")
+        self.assertEqual(self.said(), "The orbit stopped.")
+        self.browser.press("\ue004", " ")
+        self.assertEqual(self.said(), "The orbit runs again at half a degree a tick.")
+        focus, ringed, across, down = self.browser.run(shows)
+        self.assertEqual((focus, across, down), ("k", 0, 0), "Enter or Space moved the focus, or scrolled")
+        self.assertTrue(ringed or ENGINE != "chromium", "the ring went")
+
+    def test_status_line_is_polite_and_written_only_for_keys(self):
+        line = self.browser.run("return document.getElementById('status')")
+        self.assertEqual(self.browser.run("return [arguments[0].getAttribute('role'),"
+                                          " arguments[0].getAttribute('aria-live') || 'polite']", line),
+                         ["status", "polite"], "the status line is not a polite live region")
+        self.browser.run(RECORD_STATUS)
+        self.browser.next_frames(MOVING_FRAMES)
+        self.assertEqual(self.browser.run("return statusSaid"), [], "the line was written with no key pressed")
+        self.press("j")
+        self.assertEqual(self.said(), "The orbit stopped.")
+        self.press("k", "k")
+        self.wait_for("statusSaid.length >= 3", message="the line was not emptied, then written")
+        # Orbiting, frame after frame, it is not written again.
+        self.browser.next_frames(MOVING_FRAMES)
+        self.assertEqual(self.browser.run("return statusSaid"), [
+            "The orbit stopped.", "", "The orbit runs again at 1 degree a tick."])
+
 
 class TestServedPage(LivePageCases, PageTest):
     server = None
@@ -864,6 +950,27 @@ class TestServedPage(LivePageCases, PageTest):
         # The browser's own words on the blocked file are expected here.
         self.browser.console()
 
+    def test_says_where_the_picture_would_be_that_the_viewer_could_not_start(self):
+        # Served without its program, the page cannot start it.
+        folder = tempfile.mkdtemp(prefix="scene-viewer-no-wasm.")
+        for name in ("scene-viewer.html", "scene-viewer.js"):
+            shutil.copy(os.path.join(BUILD_WEB, "served", name), folder)
+        server = PageServer(folder)
+        try:
+            self.browser.open(server.url + "scene-viewer.html", running=False)
+            self.wait_for("!document.getElementById('not-started').hidden",
+                          message="the page does not say that the viewer could not start")
+            self.assertEqual(self.browser.run(
+                "return [document.getElementById('not-started').innerText.trim(),"
+                " document.getElementById('controls').getBoundingClientRect().height,"
+                " document.getElementById('canvas').getBoundingClientRect().height]"),
+                ["The viewer could not start in this browser.", 0, 0], "keys or a black canvas are still offered")
+        finally:
+            server.close()
+            shutil.rmtree(folder)
+        # The browser's and the runtime's own words on the missing file.
+        self.browser.console()
+
     def test_loads_only_its_own_three_files(self):
         requested = {path.split("?")[0] for path in self.server.served}
         self.assertLessEqual(requested, {"/scene-viewer.html", "/scene-viewer.js", "/scene-viewer.wasm"})
@@ -904,6 +1011,26 @@ class TestWithoutWebGL(PageTest):
         self.assertEqual(controls_height, 0, "keys are still offered")
         # Time for anything the page would throw later to reach the console.
         time.sleep(0.5)
+
+
+class TestWithoutScripts(PageTest):
+    """JavaScript turned off, as a user or an administrator turns it off."""
+
+    scripts = False
+
+    def test_says_it_needs_javascript_and_offers_nothing_else(self):
+        self.browser.open(page_url("scene-viewer.html"), running=False)
+        shown = self.browser.run(
+            "const box = (id) => document.getElementById(id).getBoundingClientRect();"
+            " const word = document.querySelector('#view noscript') ? document.getElementById('view').innerText : '';"
+            " return [typeof Module, word.trim(), box('view').height, box('canvas').height, box('controls').height,"
+            " document.documentElement.scrollWidth <= document.documentElement.clientWidth]")
+        self.assertEqual(shown[0], "undefined", "the page's scripts ran")
+        self.assertEqual(shown[1], "The viewer needs JavaScript and WebGL.",
+                         "the picture's place does not say what the viewer needs")
+        self.assertGreater(shown[2], 0, "the words are not shown")
+        self.assertEqual(shown[3:5], [0, 0], "a black canvas, keys or their help are still offered")
+        self.assertTrue(shown[5], "the page scrolls sideways")
 
 
 class TestWebGL1Only(PageTest):
@@ -1051,6 +1178,19 @@ class TestScreens(PageTest):
             for left, top, right, bottom in self.browser.run(LAYOUT)["buttons"]:
                 self.assertTrue(left >= 0 and right <= width and top >= 0 and bottom <= height,
                                 "a button is not on screen once scrolled to")
+        finally:
+            self.browser.set_window_size(800, 1000)
+
+
+    def test_space_and_page_down_scroll_a_page_taller_than_the_window(self):
+        # The narrow window's keys are a scroll below the picture.
+        self.browser.set_window_size(500, 700)
+        try:
+            for key, name in ((" ", "Space"), ("\ue00f", "Page Down")):
+                with self.subTest(key=name):
+                    self.browser.open(page_url("scene-viewer.html"))
+                    self.browser.press(key)
+                    self.wait_for("scrollY > 0", message="%s did not scroll the page" % name)
         finally:
             self.browser.set_window_size(800, 1000)
 

@@ -1,0 +1,268 @@
+"""Browser tests of the learner's lab (build-web/lab.html), in one engine at
+a time, with the browser layer and the checks of web_test.py (console,
+connections, time): each switch's stopped frame against the lab's frame
+renderer's picture of the same switch at the same tick, and turned back the
+viewer's own frame again, exactly; with no switch, the viewer's test page's
+frames, exactly; the switches held in the address; the keyboard alone; the
+camera's variables; the view from outside; and axe-core's audit.
+
+Usage: lab_test.py BUILD-WEB-DIR ENGINE [unittest options]
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import answers_help  # noqa: F401
+import web_test
+from case_runner import run_cases
+from web_browser import ENGINES, close_browsers_when_terminated, close_open_browsers
+
+LAB_STATES = os.path.join(web_test.SOURCE_DIR, "tests", "reference", "lab", "states.txt")
+
+# Starts the lab again, stopped, at tick 0: the start frame as the program
+# draws it.
+START_AGAIN = """const run = document.getElementById('run');
+if (run.checked) run.click();
+document.getElementById('restart').click();"""
+
+# Plays a frame script's ticks with the lab's own controls: the keys due at
+# each tick, typed, then the one-tick button.
+PLAY_TICKS = """const [keysAt, ticks] = arguments;
+const tick = document.getElementById('tick');
+for (let at = 1; at <= ticks; ++at) {
+  for (const key of keysAt[at] || '')
+    for (const type of ['keydown', 'keyup'])
+      document.body.dispatchEvent(new KeyboardEvent(type, {key: key, bubbles: true, cancelable: true}));
+  tick.click();
+}"""
+
+FOCUSED = "const e = document.activeElement; return e.id || e.tagName"
+
+
+def lab_states():
+    """(picture, switches, script) for each row of the lab's reference table."""
+    with open(LAB_STATES, encoding="utf-8") as table:
+        for line in table:
+            if line.strip() and not line.startswith("#"):
+                picture, switches, script = line.split(None, 2)
+                yield os.path.join(web_test.SOURCE_DIR, picture), switches, script.strip()
+
+
+def parse_script(script):
+    """The keys due at each tick and the last tick of a 600 x 600 script."""
+    words = script.split()
+    keys_at, ticks = {}, 0
+    for option, value in zip(words[::2], words[1::2]):
+        if option == "--keys":
+            at, keys = value.split(":", 1)
+            keys_at[at] = keys_at.get(at, "") + keys
+        elif option == "--ticks":
+            ticks = int(value)
+        else:
+            raise ValueError("the lab plays no " + option)
+    return keys_at, ticks
+
+
+def exactly_differing(png, other):
+    """How many pixels of two PNG pictures differ at all."""
+    with tempfile.NamedTemporaryFile(suffix=".png") as first, tempfile.NamedTemporaryFile(suffix=".png") as second:
+        first.write(png)
+        second.write(other)
+        first.flush()
+        second.flush()
+        result = subprocess.run(["compare", "-metric", "AE", first.name, second.name, "null:"],
+                                capture_output=True, text=True, check=False)
+    if result.returncode > 1:
+        raise RuntimeError("compare failed: " + result.stderr)
+    return int(float(result.stderr.split()[0]))
+
+
+class LabTest(web_test.PageTest):
+    """One lab page opened for the class."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.browser.open(web_test.page_url("lab.html"))
+
+    def control(self, element_id, prop="checked"):
+        return self.browser.run("return document.getElementById(arguments[0])[arguments[1]]", element_id, prop)
+
+    def link(self):
+        return self.browser.run("return document.getElementById('link').getAttribute('href')")
+
+    def set_address(self, switches):
+        """Switches as a link into the lab sets them, once the lab has taken them."""
+        self.browser.run("location.hash = arguments[0]", switches)
+        self.wait_for("document.getElementById('link').getAttribute('href') === %r" % ("#" + switches))
+        self.browser.next_frames()
+
+    def start_again(self):
+        self.browser.run(START_AGAIN)
+        self.wait_for("document.getElementById('angle').textContent.startsWith('0 rad')")
+        self.browser.next_frames()
+
+    def play(self, script):
+        keys_at, ticks = parse_script(script)
+        self.browser.run(PLAY_TICKS, keys_at, ticks)
+        self.browser.next_frames()
+
+    def own_frame(self, script):
+        """The frame of SCRIPT with every call as the program has it."""
+        self.set_address("")
+        self.start_again()
+        self.play(script)
+        return self.browser.canvas_png()
+
+
+class TestLabFrames(LabTest):
+    def test_each_switch_draws_the_lab_renderer_s_frame_and_turned_back_the_viewer_s(self):
+        for picture, switches, script in lab_states():
+            with self.subTest(switches=switches, script=script):
+                own = self.own_frame(script)
+                self.set_address("")
+                self.start_again()
+                self.set_address(switches)
+                self.play(script)
+                self.assert_canvas_shows(picture, "the switch %s draws another frame" % switches)
+                self.set_address("")
+                self.assertEqual(exactly_differing(self.browser.canvas_png(), own), 0,
+                                 "turned back from %s, the frame is not the viewer's own" % switches)
+
+    def test_with_no_switch_the_lab_draws_the_viewer_page_s_frames(self):
+        states = list(web_test.reference_states())
+        viewer = []
+        self.browser.open(web_test.page_url("test", "scene-viewer.html"))
+        for _, script in states:
+            self.show_script(script)
+            viewer.append(self.browser.canvas_png())
+        self.browser.open(web_test.page_url("lab.html"))
+        for (picture, script), frame in zip(states, viewer):
+            with self.subTest(picture=os.path.relpath(picture, web_test.SOURCE_DIR)):
+                self.assertEqual(exactly_differing(self.own_frame(script), frame), 0)
+
+
+class TestLabControls(LabTest):
+    def setUp(self):
+        self.set_address("")
+        # The focus on a switch below may have scrolled the picture away.
+        self.browser.run("document.activeElement.blur(); scrollTo(0, 0)")
+
+    def test_an_address_opens_the_lab_with_its_switches_set(self):
+        self.set_address("depth=off&pushpop=4&projection=perspective&hide=9,14")
+        self.assertFalse(self.control("depth"))
+        self.assertEqual(self.control("pushpop", "value"), "4")
+        self.assertTrue(self.control("perspective"))
+        self.assertTrue(self.control("clear") and self.control("outlines"))
+        self.assertEqual([self.control("row-%d" % row) for row in range(1, 15)], [True] * 8 + [False] + [True] * 4 + [False])
+        self.assertTrue(self.control("unknown-switches", "hidden"))
+        self.browser.run("location.hash = 'depth=of'")
+        self.wait_for("!document.getElementById('unknown-switches').hidden",
+                      message="a fragment that names no switch is not said to be so")
+        self.assertTrue(self.control("depth") and not self.control("perspective"))
+        self.assertEqual(self.link(), "#")
+
+    def test_every_link_of_the_how_it_works_page_sets_its_switch(self):
+        with open(os.path.join(web_test.SOURCE_DIR, "docs", "how-it-works.md"), encoding="utf-8") as page:
+            links = re.findall(r"\(lab\.html#([^)]+)\)", page.read())
+        self.assertTrue(links, "the how-it-works page has no link into the lab")
+        for switches in links:
+            with self.subTest(switches=switches):
+                self.set_address(switches)
+                self.assertTrue(self.control("unknown-switches", "hidden"), "the lab does not know " + switches)
+
+    def test_every_control_is_reached_with_tab_and_the_letters_still_steer(self):
+        walk = []
+        for _ in range(24):
+            self.browser.press("\ue004")
+            walk.append(self.browser.run(FOCUSED))
+        self.assertEqual(walk, ["depth", "clear", "pushpop", "outlines", "ortho"] +
+                         ["row-%d" % row for row in range(1, 15)] + ["run", "tick", "restart", "say", "link"])
+        # With the focus on a switch, a letter is still the viewer's.
+        self.browser.run("document.getElementById('depth').focus()")
+        self.browser.press("x")
+        self.wait_for("document.getElementById('axis').textContent === 'x'")
+        self.assertEqual(self.browser.run(
+            "return document.getElementById('axis').nextElementSibling.textContent"), "changed by x")
+        self.browser.press("y")
+        self.wait_for("document.getElementById('axis').textContent === 'y'")
+        self.assertTrue(self.control("depth"), "a letter changed the focused switch")
+
+    def test_space_arrows_and_enter_change_the_controls(self):
+        if web_test.ENGINE == "firefox":
+            self.skipTest("Firefox's window has no focus in a display without a window manager, and its"
+                          " driver's keys click nothing")
+        self.browser.run("document.getElementById('depth').focus()")
+        self.browser.press(" ")
+        self.wait_for("document.getElementById('link').getAttribute('href') === '#depth=off'")
+        self.browser.run("document.getElementById('pushpop').focus()")
+        self.browser.press("\ue015")
+        self.wait_for("document.getElementById('link').getAttribute('href') === '#depth=off&pushpop=1'")
+        self.browser.run("document.getElementById('ortho').focus()")
+        self.browser.press("\ue015")
+        self.wait_for("document.getElementById('link').getAttribute('href') ==="
+                      " '#depth=off&pushpop=1&projection=perspective'")
+        self.start_again()
+        self.browser.run("document.getElementById('tick').focus()")
+        self.browser.press("\ue007")
+        self.wait_for("document.getElementById('angle').textContent.startsWith('0.00872665 rad')",
+                      message="Enter on the one-tick button did not run one tick")
+        self.assertFalse(self.control("run"))
+
+    def test_the_camera_s_variables_are_read_out_on_request_only(self):
+        self.start_again()
+        self.browser.run("window.saidTimes = 0; new MutationObserver(() => ++saidTimes)"
+                         ".observe(document.getElementById('said'), {childList: true, characterData: true, subtree: true});"
+                         " const run = document.getElementById('run'); if (!run.checked) run.click();")
+        self.browser.next_frames(web_test.MOVING_FRAMES)
+        self.assertEqual(self.browser.run("return saidTimes"), 0, "the camera's variables were spoken unasked")
+        self.assertIsNone(self.browser.run("return document.getElementById('camera').closest('[aria-live], [role=status]')"))
+        self.browser.run("document.getElementById('run').click(); document.getElementById('say').click()")
+        said = self.browser.run("return document.getElementById('said').textContent")
+        self.assertRegex(said, r"^eye \(.*\); centre \(0, 0, 0\); up \(0, 1, 0\); orbit axis y; angle .* rad .*;"
+                         r" step 0\.00872665 rad \(0\.5\u00b0\) a tick; radius 20\.$")
+
+    def test_the_view_from_outside_follows_the_eye_and_its_box(self):
+        seen = {}
+        for name, keys, switches in (("start", "", ""), ("moved out", "mmmmm", ""),
+                                     ("moved out, perspective", "mmmmm", "projection=perspective")):
+            self.set_address(switches)
+            self.start_again()
+            self.play("--keys 1:%s --ticks 1" % keys if keys else "--ticks 1")
+            seen[name] = self.browser.run("return document.getElementById('outside').toDataURL()")
+        self.assertTrue(seen["start"] != seen["moved out"], "the eye moved out and the view from outside did not")
+        self.assertTrue(seen["moved out"] != seen["moved out, perspective"],
+                        "the view box is the same for a perspective")
+
+    def test_axe_finds_no_accessibility_violation(self):
+        with open(os.path.join(web_test.BUILD_WEB, "npm", "node_modules", "axe-core", "axe.min.js"),
+                  encoding="utf-8") as axe:
+            self.browser.run(axe.read())
+        violations = self.browser.run_async(
+            "const done = arguments[arguments.length - 1];"
+            " axe.run(document, {resultTypes: ['violations']}).then((found) => done(found.violations.map("
+            " (v) => v.id + ': ' + v.help + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')')),"
+            " (error) => done(['axe failed: ' + error]));")
+        self.assertEqual(violations, [])
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__.strip())
+        sys.exit(2)
+    web_test.BUILD_WEB = os.path.abspath(sys.argv.pop(1))
+    web_test.ENGINE = sys.argv.pop(1)
+    if web_test.ENGINE not in ENGINES:
+        sys.exit("lab_test.py: the engine is one of " + ", ".join(ENGINES))
+    close_browsers_when_terminated()
+    try:
+        sys.exit(run_cases(web_test.ENGINE))
+    finally:
+        close_open_browsers()
+
+
+if __name__ == "__main__":
+    main()
