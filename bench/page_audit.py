@@ -4,9 +4,11 @@ a slow network) and as a desktop, each page served on 127.0.0.1 by a server
 this script starts. Prints the four scores of each and every audit that
 counts towards a score and is not passed in full.
 
-Usage: page_audit.py BUILD-WEB-DIR NPM-DIR
+Usage: page_audit.py [--cores LIST] BUILD-WEB-DIR NPM-DIR
 (NPM-DIR holds node_modules with Lighthouse, as bench/npm/package-lock.json
-records it.)
+records it. With --cores, Lighthouse and the Chromium it starts run on those
+processor cores only, as taskset -c takes them: on a shared machine, two
+that nothing else uses.)
 """
 
 import json
@@ -27,20 +29,25 @@ CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 CHROMIUM_FLAGS = "--headless=new --use-angle=swiftshader --enable-unsafe-swiftshader"
 
 
-def audit(lighthouse, url, options, output):
+def audit(lighthouse, url, options, output, cores):
     flags = CHROMIUM_FLAGS + (" --no-sandbox" if running_as_root() else "")
     environment = dict(os.environ, CHROME_PATH=shutil.which("chromium") or "/usr/bin/chromium")
-    subprocess.run(["node", lighthouse, url, "--quiet", "--output=json", "--output-path=" + output,
+    pinned = ["taskset", "-c", cores] if cores else []
+    subprocess.run(pinned + ["node", lighthouse, url, "--quiet", "--output=json", "--output-path=" + output,
                     "--chrome-flags=" + flags] + options, env=environment, check=True)
     with open(output, encoding="utf-8") as report:
         return json.load(report)
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] in ("-h", "--help"):
+    arguments = sys.argv[1:]
+    cores = None
+    if len(arguments) >= 2 and arguments[0] == "--cores":
+        cores, arguments = arguments[1], arguments[2:]
+    if len(arguments) != 2 or arguments[0] in ("-h", "--help"):
         print(__doc__.strip())
-        sys.exit(0 if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help") else 2)
-    build_web, npm_dir = sys.argv[1:]
+        sys.exit(0 if arguments and arguments[0] in ("-h", "--help") else 2)
+    build_web, npm_dir = arguments
     lighthouse = os.path.join(npm_dir, "node_modules", "lighthouse", "cli", "index.js")
     server = PageServer(build_web)
     work = tempfile.mkdtemp(prefix="scene-viewer-audit.")
@@ -49,7 +56,7 @@ def main():
         print("|---|---|---|---|---|---|")
         for page in PAGES:
             for form, options in FORMS:
-                report = audit(lighthouse, server.url + page, options, os.path.join(work, "report.json"))
+                report = audit(lighthouse, server.url + page, options, os.path.join(work, "report.json"), cores)
                 scores = [round(100 * report["categories"][name]["score"]) for name in CATEGORIES]
                 missed = []
                 for name in CATEGORIES:

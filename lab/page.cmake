@@ -36,7 +36,7 @@ set(lab_exports _main,_pressKey,_orbitRadius,_orbitAngleStep,_resizeWindow,_hold
 string(APPEND lab_exports ,_labSetSwitches,_labRun,_labTick,_labRestart,_labCamera,_labShowOutside)
 set_target_properties(scene-lab PROPERTIES
   OUTPUT_NAME lab SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-  LINK_DEPENDS "${lab_shell};${web}/frame_loop.js"
+  LINK_DEPENDS "${lab_shell};${web}/frame_loop.js;${web}/kept_shapes.js"
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
-target_link_options(scene-lab PRIVATE --shell-file ${lab_shell} --js-library ${web}/frame_loop.js
-  -sMINIFY_HTML=0 -sMALLOC=emmalloc -sEXPORTED_FUNCTIONS=${lab_exports} -sEXPORTED_RUNTIME_METHODS=ccall -sSINGLE_FILE)
+target_link_options(scene-lab PRIVATE --shell-file ${lab_shell} "SHELL:--js-library ${web}/frame_loop.js"
+  "SHELL:--js-library ${web}/kept_shapes.js" -sMINIFY_HTML=0 -sMALLOC=emmalloc -sEXPORTED_FUNCTIONS=${lab_exports} -sEXPORTED_RUNTIME_METHODS=ccall -sSINGLE_FILE)

@@ -8,15 +8,18 @@
 #            Debian's Chromium, Firefox ESR and WebKitGTK, the last two in a
 #            private virtual display
 #   --test-build  runs only those that check what the toolchain built: the
-#            test page's reference frames, one tick a frame, and the page
-#            running by itself, in the three
+#            test page's reference frames, one tick and its picture a
+#            frame, and the page running by itself, in the three
 #   --check  fails unless docs/scene-viewer.html and docs/lab.html are the
 #            pages just built, the viewer's page is the same built without
-#            the lab, and the docs state the pages' sizes as they are
+#            the lab, bench/scene-floor.html is the floor page just made,
+#            and the docs state the pages' sizes as they are
 #   --docs   copies the pages just built to docs/scene-viewer.html and
-#            docs/lab.html
-#   --bench  measures the live page in each of the three beside a bare WebGL
-#            page: frames a second, ticks a frame, processor time
+#            docs/lab.html, and the floor page to bench/scene-floor.html
+#   --bench  measures the live page in each of the three beside the scene's
+#            floor and a bare WebGL page, and in Chromium slowed four times:
+#            pictures a second, ticks a picture, processor time; the tables
+#            go to build-web/web-bench.md
 #   --audit  prints Lighthouse's four scores of both pages, as a phone and as
 #            a desktop, in Chromium
 set -u
@@ -54,10 +57,12 @@ build_preset web
 page="$project_root/build-web/scene-viewer.html"
 say "   build-web/scene-viewer.html: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
 
+floor="$project_root/build-web/scene-floor.html"
 if $docs; then
   cp "$page" "$project_root/docs/scene-viewer.html"
   cp "$project_root/build-web/lab.html" "$project_root/docs/lab.html"
-  say "   copied to docs/scene-viewer.html and docs/lab.html"
+  cp "$floor" "$project_root/bench/scene-floor.html"
+  say "   copied to docs/scene-viewer.html and docs/lab.html, and the floor page to bench/scene-floor.html"
 fi
 status=0
 if $check; then
@@ -65,6 +70,12 @@ if $check; then
     say "   docs/scene-viewer.html is the page the sources build"
   else
     say "docs/scene-viewer.html is not the page the sources build: remake it with $0 --docs"
+    status=1
+  fi
+  if cmp -s "$floor" "$project_root/bench/scene-floor.html"; then
+    say "   bench/scene-floor.html is the floor page the sources make"
+  else
+    say "bench/scene-floor.html is not the floor page the sources make: remake it with $0 --docs"
     status=1
   fi
   if cmp -s "$project_root/build-web/lab.html" "$project_root/docs/lab.html"; then
@@ -132,10 +143,9 @@ if $test; then
   done
 fi
 if $bench; then
-  for engine in "${engines[@]}"; do
-    step "Measuring the live page in $engine"
-    /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" "$engine" || status=1
-  done
+  step "Measuring the live page in ${engines[*]}, and in Chromium slowed four times"
+  /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" --slow-processor "${engines[@]}" ||
+    status=1
 fi
 if $audit; then
   step "Auditing both pages with Lighthouse in Chromium"

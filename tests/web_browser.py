@@ -268,6 +268,9 @@ class SeleniumBrowser(Browser):
     def accessible_name(self, element):
         return element.accessible_name
 
+    def version(self):
+        return self.driver.capabilities.get("browserVersion")
+
     def canvas_png(self):
         return self.driver.find_element("id", "canvas").screenshot_as_png
 
@@ -343,8 +346,11 @@ class Chromium(SeleniumBrowser):
         return True
 
     def heap(self):
-        """JavaScript heap used and allocated, in bytes, once the garbage is collected."""
-        return self.run("gc(); return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize]")
+        """JavaScript heap used and allocated, in bytes, once the garbage is
+        collected: twice, since what a lost WebGL context's objects held goes
+        only at the second (measured over ten losses: the heap grew by
+        16.8 MB with one, by 0.1 MB with two)."""
+        return self.run("gc(); gc(); return [performance.memory.usedJSHeapSize, performance.memory.totalJSHeapSize]")
 
     def close(self):
         try:
@@ -586,7 +592,7 @@ class Firefox(Browser):
         self.output = open(os.path.join(self.profile, "firefox.log"), "w+", encoding="utf-8")
         self.process = subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT)
         self.bidi = BiDiConnection(self._websocket_url() + "/session")
-        self.bidi.send("session.new", capabilities={})
+        self.capabilities = self.bidi.send("session.new", capabilities={})["capabilities"]
         self.bidi.send("session.subscribe", events=["log.entryAdded"])
         self.context = self.bidi.send("browsingContext.getTree")["contexts"][0]["context"]
 
@@ -620,6 +626,9 @@ class Firefox(Browser):
 
     def root_process(self):
         return self.process.pid
+
+    def version(self):
+        return self.capabilities.get("browserVersion")
 
     def add_start_script(self, source):
         self.bidi.send("script.addPreloadScript", functionDeclaration="() => {\n%s\n}" % source)

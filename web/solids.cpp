@@ -6,13 +6,13 @@
 // sent: the viewer never turns lighting on.
 //
 // A solid's vertices are computed the first time it is drawn at a size and
-// kept, and each drawing of it is one draw of that array: the emulation
-// spends far more on each glBegin and glVertex than the browser spends
-// drawing. The emulation has no quad strips, so the cylinder's quads go as
-// triangle strips. A solid's strips are joined into one by repeating the
-// vertices between them: the triangles that makes have no area and draw
-// nothing, and each strip's own triangles stay as they were. A wire cube's
-// loops go as the segments they are made of.
+// kept, and each drawing of it is one draw of them from a buffer made once:
+// the GL emulation spends far more on each glBegin, glVertex and draw than
+// the browser spends drawing. The emulation has no quad strips, so the
+// cylinder's quads go as triangle strips. A solid's strips are joined into
+// one by repeating the vertices between them: the triangles that makes have
+// no area and draw nothing, and each strip's own triangles stay as they
+// were. A wire cube's loops go as the segments they are made of.
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +56,14 @@ struct Shape {
   }
 };
 
+}  // namespace
+
+// Draws the vertices of a kept shape, three coordinates each, in the current
+// matrices and colour (web/kept_shapes.js). They stay where they are.
+extern "C" void drawKeptShape(GLenum mode, const GLfloat* vertices, GLsizei count);
+
+namespace {
+
 // Draws the shape MAKE makes of these arguments: made the first time it is
 // asked for and kept from then on. A page draws a handful of them.
 template <auto make, typename... Arguments> void drawKept(Arguments... arguments)
@@ -67,10 +75,7 @@ template <auto make, typename... Arguments> void drawKept(Arguments... arguments
   if (place == kept.end())
     place = kept.insert(kept.end(), {key, make(arguments...)});
   const Shape& shape = place->second;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, shape.vertices.data());
-  glDrawArrays(shape.mode, 0, static_cast<GLsizei>(shape.vertices.size()));
-  glDisableClientState(GL_VERTEX_ARRAY);
+  drawKeptShape(shape.mode, &shape.vertices.data()->x, static_cast<GLsizei>(shape.vertices.size()));
 }
 
 // freeglut's cube: eight corners of a unit cube, each face a quad of four of
