@@ -7,8 +7,8 @@
 // The frame is the viewer's own display, with the web layer's solids, run
 // against this stand-in for the GL calls it makes, which transforms each
 // vertex as the fixed-function pipeline does. Built with Emscripten and run
-// with Node.js by the web build, which compares what it writes with the
-// committed page.
+// with Node.js by the web build; scripts/web.sh --check compares what it
+// writes with the committed page.
 //
 // Usage: node scene-floor-page.js > scene-floor.html
 

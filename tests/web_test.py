@@ -44,11 +44,11 @@ MOST_DIFFERING_PIXELS = {"chromium": 600, "firefox": 400, "webkit": 400}
 TEST_SECONDS = 240
 
 # Losses of the WebGL context in a row, and how far the JavaScript heap may
-# grow from the first to the last (where the browser tells). Each restore
-# makes some 4 MB of the emulation's buffers anew, and the old ones are
-# collected some time later, so one restore's worth may still be held either
-# way: measured over five, the heap fell by up to 8 MB or grew by up to 4 MB.
-# A restore that kept its old buffers would add 44 MB over eleven.
+# grow from the first restore to the last (where the browser tells). Each
+# restore makes some 4 MB of the emulation's buffers anew; what the old ones
+# held goes only at the second garbage collection, which heap() makes. A
+# restore that kept its old buffers would add 44 MB over eleven; one that
+# lets them go adds next to nothing (0.13 MB in three runs).
 LOSSES = 12
 HEAP_GROWTH_AFTER_LOSSES = 8 * 1024 * 1024
 
