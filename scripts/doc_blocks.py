@@ -54,6 +54,16 @@ KINDS = {
         r"\|---\|---\|",
         r"\| one turn \(720 frames\) at the median frame rate \| .* s \|",
     ], renderer=True),
+    "web-page-cost": Kind("scripts/web.sh", [
+        r"Engines: .*\.",
+        r"\| engine, ratio \| page \| buffer \| pictures/s \| ticks a picture, mean and most \| processor, cores "
+        r"\| processor to the scene floor's \|",
+        r"\|---\|---\|---\|---\|---\|---\|---\|",
+        r"\| Chromium 1 \| viewer \| .*\|",
+        r"\| Chromium, processor slowed \d+ times, ratio 1 \| pictures/s \| frames/s \| main thread ms a frame "
+        r"\| of it script \| main thread to the scene floor's \|",
+        r"\| viewer \| .*\|",
+    ]),
     "ci-times": Kind("scripts/ci-times.sh", [
         r"\| step \| seconds \|",
         r"\|---\|---:\|",

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: scripts/web.sh [--test | --test-build] [--check] [--docs] [--bench] [--audit]
+# Usage: scripts/web.sh [--test | --test-build] [--check] [--docs] [--bench [--write-docs]] [--audit]
 # Builds the viewer as a web page with Debian's Emscripten, in build-web:
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
@@ -20,6 +20,9 @@
 #            floor and a bare WebGL page, and in Chromium slowed four times:
 #            pictures a second, ticks a picture, processor time; the tables
 #            go to build-web/web-bench.md
+#   --write-docs  with --bench, also writes them, with the machine and the
+#            load average at the start, into docs/performance.md's block
+#            web-page-cost
 #   --audit  prints Lighthouse's four scores of both pages, as a phone and as
 #            a desktop, in Chromium
 set -u
@@ -27,7 +30,7 @@ set -u
 . "$(dirname "$0")/common.sh"
 help_if_asked "$@"
 
-test=false check=false docs=false bench=false audit=false
+test=false check=false docs=false bench=false write_docs=false audit=false
 cases=()
 for argument in "$@"; do
   case "$argument" in
@@ -36,8 +39,9 @@ for argument in "$@"; do
   --check) check=true ;;
   --docs) docs=true ;;
   --bench) bench=true ;;
+  --write-docs) write_docs=true ;;
   --audit) audit=true ;;
-  *) die "Usage: $0 [--test | --test-build] [--check] [--docs] [--bench] [--audit]" ;;
+  *) die "Usage: $0 [--test | --test-build] [--check] [--docs] [--bench [--write-docs]] [--audit]" ;;
   esac
 done
 
@@ -144,8 +148,20 @@ if $test; then
 fi
 if $bench; then
   step "Measuring the live page in ${engines[*]}, and in Chromium slowed four times"
-  /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" --slow-processor "${engines[@]}" ||
+  load_at_start=$(cut -d' ' -f1 /proc/loadavg)
+  tables="$project_root/build-web/web-bench.md"
+  if /usr/bin/python3 "$project_root/bench/web_bench.py" "$project_root/build-web" --slow-processor \
+    --output "$tables" "${engines[@]}"; then
+    # The block's own first line says when, where and by what command.
+    if $write_docs; then
+      tail -n +2 "$tables" |
+        python3 "$project_root/scripts/doc_blocks.py" write "$project_root/docs/performance.md" web-page-cost \
+          --command "scripts/web.sh --bench --write-docs" --load-average "$load_at_start" ||
+        die "Could not write docs/performance.md"
+    fi
+  else
     status=1
+  fi
 fi
 if $audit; then
   step "Auditing both pages with Lighthouse in Chromium"
