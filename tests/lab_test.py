@@ -238,15 +238,7 @@ class TestLabControls(LabTest):
                         "the view box is the same for a perspective")
 
     def test_axe_finds_no_accessibility_violation(self):
-        with open(os.path.join(web_test.BUILD_WEB, "npm", "node_modules", "axe-core", "axe.min.js"),
-                  encoding="utf-8") as axe:
-            self.browser.run(axe.read())
-        violations = self.browser.run_async(
-            "const done = arguments[arguments.length - 1];"
-            " axe.run(document, {resultTypes: ['violations']}).then((found) => done(found.violations.map("
-            " (v) => v.id + ': ' + v.help + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')')),"
-            " (error) => done(['axe failed: ' + error]));")
-        self.assertEqual(violations, [])
+        self.assert_axe_finds_no_violation()
 
 
 def main():

@@ -368,6 +368,17 @@ class PageTest(unittest.TestCase):
                       message="the status line said nothing once the keys settled")
         return self.status()
 
+    def assert_axe_finds_no_violation(self):
+        """axe-core, the accessibility checker, run over the open page."""
+        with open(os.path.join(BUILD_WEB, "npm", "node_modules", "axe-core", "axe.min.js"), encoding="utf-8") as axe:
+            self.browser.run(axe.read())
+        violations = self.browser.run_async(
+            "const done = arguments[arguments.length - 1];"
+            " axe.run(document, {resultTypes: ['violations']}).then((found) => done(found.violations.map("
+            " (v) => v.id + ': ' + v.help + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')')),"
+            " (error) => done(['axe failed: ' + error]));")
+        self.assertEqual(violations, [])
+
     def assert_laid_out_within(self, layout, width, height):
         """The whole picture and every button on screen, nothing cut off,
         and the page not scrolled."""
@@ -834,14 +845,7 @@ class TestSingleFilePage(LivePageCases, BrowserKeysCases, PageTest):
         return page_url("scene-viewer.html")
 
     def test_axe_finds_no_accessibility_violation(self):
-        with open(os.path.join(BUILD_WEB, "npm", "node_modules", "axe-core", "axe.min.js"), encoding="utf-8") as axe:
-            self.browser.run(axe.read())
-        violations = self.browser.run_async(
-            "const done = arguments[arguments.length - 1];"
-            " axe.run(document, {resultTypes: ['violations']}).then((found) => done(found.violations.map("
-            " (v) => v.id + ': ' + v.help + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')')),"
-            " (error) => done(['axe failed: ' + error]));")
-        self.assertEqual(violations, [])
+        self.assert_axe_finds_no_violation()
 
     def test_letters_with_ctrl_alt_or_meta_are_left_to_the_browser(self):
         self.press("j")
