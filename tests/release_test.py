@@ -230,19 +230,20 @@ class Pages(unittest.TestCase):
             else:
                 self.fail("the link %s leads away from the page, where no release can vouch for it" % link)
 
-    def test_single_file_page_runs_alone(self):
+    def assert_runs_alone(self, pattern):
+        """The page of the release that PATTERN names, copied alone into an
+        empty folder, runs from there and carries its licences."""
         with tempfile.TemporaryDirectory() as alone:
             page = os.path.join(alone, "page.html")
-            with open(dist_file("scene-viewer-*.html"), "rb") as source, open(page, "wb") as copy:
+            with open(dist_file(pattern), "rb") as source, open(page, "wb") as copy:
                 copy.write(source.read())
             self.assert_runs_and_carries_licences("file://" + page)
 
+    def test_single_file_page_runs_alone(self):
+        self.assert_runs_alone("scene-viewer-*.html")
+
     def test_lab_runs_alone(self):
-        with tempfile.TemporaryDirectory() as alone:
-            page = os.path.join(alone, "lab.html")
-            with open(dist_file("scene-lab-*.html"), "rb") as source, open(page, "wb") as copy:
-                copy.write(source.read())
-            self.assert_runs_and_carries_licences("file://" + page)
+        self.assert_runs_alone("scene-lab-*.html")
 
     def test_web_zip_runs_served(self):
         with tempfile.TemporaryDirectory() as unpacked:
