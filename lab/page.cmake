@@ -12,8 +12,9 @@ add_custom_command(OUTPUT ${lab_named}
 set(lab_shell ${CMAKE_CURRENT_BINARY_DIR}/lab.html)
 add_custom_command(OUTPUT ${lab_shell}
   COMMAND Python3::Interpreter ${web}/notices.py ${lab_named}
-          ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright} ${lab_shell}
-  DEPENDS ${web}/notices.py ${lab_named} ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright})
+          ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright} ${web}/kept_program.js ${lab_shell}
+  DEPENDS ${web}/notices.py ${lab_named} ${PROJECT_SOURCE_DIR}/LICENSE ${emscripten_copyright}
+          ${web}/kept_program.js)
 add_custom_target(lab-shell DEPENDS ${lab_shell})
 
 set(node_path $ENV{NODE_PATH})
@@ -24,7 +25,7 @@ string(REPLACE ";" ":" node_path "${node_path}")
 
 # The web platform layer built as the viewer's page builds it, against the
 # lab's modules.
-add_library(lab-web-platform OBJECT ${web}/solids.cpp ${web}/page_calls.cpp)
+add_library(lab-web-platform OBJECT ${web}/solids.cpp ${web}/begun_shapes.cpp ${web}/page_calls.cpp)
 target_link_libraries(lab-web-platform PUBLIC lab-calls)
 target_compile_options(lab-web-platform PRIVATE -fno-exceptions)
 

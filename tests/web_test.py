@@ -199,6 +199,27 @@ PICTURED_SHARE = 0.98
 
 # Where everything a person needs sits, how far the page is scrolled, and
 # how far it goes when asked to scroll sideways.
+# Records each size given to a canvas's drawing buffer once the canvas
+# has a WebGL context.
+WATCH_BUFFER_SIZES = """if (!window.buffersSized) {
+  window.buffersSized = [];
+  const contexts = new WeakSet();
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...given) {
+    const context = getContext.apply(this, given);
+    if (context && given[0] === 'webgl') contexts.add(this);
+    return context;
+  };
+  for (const side of ['width', 'height']) {
+    const property = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+    Object.defineProperty(HTMLCanvasElement.prototype, side, {
+      get: property.get,
+      set(value) {
+        if (contexts.has(this)) buffersSized.push(side + ' ' + value);
+        property.set.call(this, value);
+      }});
+  }
+}"""
 LAYOUT = """const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
 const scrolled = [scrollX, scrollY];
 scrollBy(50, 0);
@@ -246,6 +267,18 @@ def ticks_between(before, after, step):
 def tally(counts):
     """How often each count comes, in order of the count."""
     return sorted(collections.Counter(counts).items())
+
+
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+
+
+def colour_at(png, across, down):
+    """The colour of the PNG's pixel at these shares of its width and height."""
+    found = subprocess.run(
+        ["convert", "png:-", "-format", "%%[fx:round(255*p{w*%g,h*%g}.r)] %%[fx:round(255*p{w*%g,h*%g}.g)] "
+         "%%[fx:round(255*p{w*%g,h*%g}.b)]" % ((across, down) * 3), "info:-"],
+        input=png, capture_output=True, check=True).stdout
+    return tuple(int(channel) for channel in found.split())
 
 
 def reference_states():
@@ -440,6 +473,18 @@ class TestPageFrames(PageTest):
                 self.show_script(script)
                 self.assert_canvas_shows(picture)
 
+    def test_each_draw_takes_the_projection_it_was_made_in(self):
+        # The page draws a frame's draws together: a cube in the left
+        # quarter and one in the right, each in a projection of its own, and
+        # a projection set after them for the next frame.
+        self.browser.open(page_url("test", "scene-viewer.html"))
+        self.browser.run("Module.ccall('showTwoProjections', null, [], [])")
+        self.browser.next_frames()
+        shown = self.browser.canvas_png()
+        across = {"left quarter": 1 / 4, "middle": 1 / 2, "right quarter": 3 / 4}
+        colours = {where: colour_at(shown, share, 1 / 2) for where, share in across.items()}
+        self.assertEqual(colours, {"left quarter": WHITE, "middle": BLACK, "right quarter": WHITE})
+
 
 class TestLostContext(PageTest):
     def test_the_picture_comes_back_after_each_loss(self):
@@ -609,6 +654,21 @@ class TestDenseScreens(PageTest):
                 # Measured: Chromium 157 and 205, Firefox (at 2) 0; the 600 pixel
                 # frame scaled up to 1200 differs in 5412.
                 self.assert_canvas_shows(picture)
+
+    def test_the_drawing_buffer_has_its_size_before_the_context_is_made(self):
+        # Sized once the context is made, the buffer is made again: 20 to
+        # 50 ms of the start, where WebGL runs on the processor.
+        self.assertTrue(self.browser.add_start_script(WATCH_BUFFER_SIZES))
+        # Lighthouse's phone, in Chromium: 412 by 823 CSS pixels, 1.75
+        # device pixels to each.
+        width, height, ratio = 412, 823, 1.75
+        if ENGINE == "chromium":
+            self.browser.emulate_phone(width, height, ratio)
+        self.browser.open(page_url("scene-viewer.html"))
+        self.browser.next_frames(5)
+        side = math.floor(width * ratio) if ENGINE == "chromium" else WINDOW_SIDE * self.ratio
+        self.assertEqual(self.browser.run("return [canvas.width, canvas.height]"), [side, side])
+        self.assertEqual(self.browser.run("return buffersSized"), [])
 
 
 class LivePageCases:

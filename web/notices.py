@@ -2,9 +2,10 @@
 the project's own, and those of the parts of Emscripten that a page carries
 (its JavaScript runtime, and the C and C++ libraries compiled into the
 WebAssembly), as the copyright record of Debian's emscripten package gives
-them.
+them; and with the program the web layer draws with (web/kept_program.js),
+which the page's own script makes with its WebGL context.
 
-Usage: notices.py SHELL LICENSE EMSCRIPTEN-COPYRIGHT OUT
+Usage: notices.py SHELL LICENSE EMSCRIPTEN-COPYRIGHT KEPT-PROGRAM OUT
 """
 
 import html
@@ -77,9 +78,9 @@ def main():
     if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
         print(__doc__.strip())
         sys.exit(0)
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    shell, licence, record, out = sys.argv[1:]
+    shell, licence, record, kept_program, out = sys.argv[1:]
     with open(shell, encoding="utf-8") as text:
         page = text.read()
     with open(licence, encoding="utf-8") as text:
@@ -88,6 +89,8 @@ def main():
         theirs = notices(text.read())
     page = page.replace("@OWN_LICENCE@", html.escape(own, quote=False))
     page = page.replace("@EMSCRIPTEN_NOTICES@", html.escape(theirs, quote=False))
+    with open(kept_program, encoding="utf-8") as text:
+        page = page.replace("@KEPT_PROGRAM@", text.read().rstrip("\n"))
     with open(out, "w", encoding="utf-8") as text:
         text.write(page)
 
