@@ -197,8 +197,6 @@ FULL_TURN = 6.2831853071794
 FRAMES_COUNTED = 100
 PICTURED_SHARE = 0.98
 
-# Where everything a person needs sits, how far the page is scrolled, and
-# how far it goes when asked to scroll sideways.
 # Records each size given to a canvas's drawing buffer once the canvas
 # has a WebGL context.
 WATCH_BUFFER_SIZES = """if (!window.buffersSized) {
@@ -220,6 +218,9 @@ WATCH_BUFFER_SIZES = """if (!window.buffersSized) {
       }});
   }
 }"""
+
+# Where everything a person needs sits, how far the page is scrolled, and
+# how far it goes when asked to scroll sideways.
 LAYOUT = """const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
 const scrolled = [scrollX, scrollY];
 scrollBy(50, 0);
