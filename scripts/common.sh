@@ -150,6 +150,98 @@ apt_deb_sources() {
     awk '$4 == "deb" { print $1, $2, $3 }' | sort -u
 }
 
+# The main archive of this machine's apt sources: the URI listed with the
+# machine's own release as a suite (not its -security or -updates suites).
+debian_archive() {
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  [ -n "$codename" ] || return 1
+  apt_deb_sources | awk -v suite="$codename" '$2 == suite { print $1; exit }'
+}
+
+# The Debian architectures the scripts cross-build for, and qemu's name for
+# each, as its binfmt entry in /usr/lib/binfmt.d is named.
+declare -A qemu_of_architecture=([arm64]=aarch64 [armhf]=arm)
+
+# Usage: enable_emulation ARCHITECTURE...
+# Lets this machine run programs of the named Debian architectures, as
+# qemu-user-static's entries tell the kernel: mounts binfmt_misc if it is
+# not, and registers each entry it lacks (the kernel's table, not a
+# package, so no other user's packages change). Needs root.
+enable_emulation() {
+  local architecture qemu binfmt=/proc/sys/fs/binfmt_misc
+  need_packages qemu-user-static
+  [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" ||
+    die "Could not mount $binfmt"
+  for architecture in "$@"; do
+    qemu=${qemu_of_architecture[$architecture]:-}
+    [ -n "$qemu" ] || die "No emulator known for $architecture"
+    [ -e "$binfmt/qemu-$qemu" ] ||
+      cat "/usr/lib/binfmt.d/qemu-$qemu.conf" >"$binfmt/register" 2>/dev/null ||
+      [ -e "$binfmt/qemu-$qemu" ] || die "Could not register qemu-$qemu with the kernel"
+    [ "$(head -n1 "$binfmt/qemu-$qemu")" = enabled ] || echo 1 >"$binfmt/qemu-$qemu"
+  done
+}
+
+# Systems made with debootstrap: the system, or the folder of the systems,
+# that a script works in (systems_dir), and the mounts made in them
+# (system_mounts), undone in reverse order however the script ends.
+systems_dir=
+system_mounts=()
+
+mounted_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/mounts; }
+
+undo_mounts() {
+  local index process
+  # Processes left inside a system (a display server, say) would hold its mounts.
+  for process in /proc/[0-9]*; do
+    case "$(readlink "$process/root" 2>/dev/null)" in
+    "$systems_dir" | "$systems_dir"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
+    esac
+  done
+  for ((index = ${#system_mounts[@]} - 1; index >= 0; index--)); do
+    umount "${system_mounts[index]}" 2>/dev/null || umount -l "${system_mounts[index]}" 2>/dev/null
+  done
+  system_mounts=()
+}
+
+# Usage: mount_into TARGET MOUNT-ARGUMENT...
+mount_into() {
+  local target=$1
+  shift
+  mkdir -p "$target"
+  mount "$@" "$target" || die "Could not mount $target"
+  system_mounts+=("$target")
+}
+
+# Usage: mount_system ROOT
+# What programs in the system at ROOT need of the kernel: /proc, /sys, /dev
+# and a shared-memory folder (Chromium and Mesa keep theirs there).
+mount_system() {
+  mount_into "$1/proc" -t proc proc
+  mount_into "$1/sys" -t sysfs sysfs
+  mount_into "$1/dev" --bind /dev
+  mount_into "$1/dev/pts" --bind /dev/pts
+  mount_into "$1/dev/shm" -t tmpfs tmpfs
+}
+
+# Removes a system made by an earlier run, never while anything is mounted in it.
+remove_system() {
+  local root=$1
+  [ -e "$root" ] || return 0
+  [ -z "$(mounted_under "$root")" ] || die "Something is still mounted under $root; not removing it."
+  rm -rf --one-file-system "$root"
+}
+
+# Usage: in_system ROOT COMMAND...
+# Runs COMMAND in the system at ROOT with a plain environment and no input.
+in_system() {
+  local root=$1
+  shift
+  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null
+}
+
 # Usage: make_package GENERATOR DIR
 # Runs CPack with GENERATOR in the build tree DIR and prints the package's path.
 make_package() {

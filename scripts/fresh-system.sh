@@ -27,15 +27,6 @@ for release in "${releases[@]}"; do
   esac
 done
 
-# The main archive of this machine's apt sources: the URI listed with the
-# machine's own release as a suite (not its -security or -updates suites).
-debian_archive() {
-  local codename
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  [ -n "$codename" ] || return 1
-  apt_deb_sources | awk -v suite="$codename" '$2 == suite { print $1; exit }'
-}
-
 archive=$(debian_archive)
 [ -n "$archive" ] || die "Found no Debian archive in this machine's apt sources to bootstrap from."
 need_packages debootstrap git
@@ -43,49 +34,10 @@ need_packages debootstrap git
 work="$project_root/build/fresh"
 need_writable_dir "$work"
 rm -f "$work"/*.log
-mounts=()
-
-mounted_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/mounts; }
-
-undo_mounts() {
-  local index process
-  # Processes left inside a system (a display server, say) would hold its mounts.
-  for process in /proc/[0-9]*; do
-    case "$(readlink "$process/root" 2>/dev/null)" in
-    "$work"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
-    esac
-  done
-  for ((index = ${#mounts[@]} - 1; index >= 0; index--)); do
-    umount "${mounts[index]}" 2>/dev/null || umount -l "${mounts[index]}" 2>/dev/null
-  done
-  mounts=()
-}
+systems_dir=$work
 trap undo_mounts EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
-
-mount_into() {
-  local target=$1
-  shift
-  mkdir -p "$target"
-  mount "$@" "$target" || die "Could not mount $target"
-  mounts+=("$target")
-}
-
-# Removes a system made by an earlier run, never while anything is mounted in it.
-remove_system() {
-  local root=$1
-  [ -e "$root" ] || return 0
-  [ -z "$(mounted_under "$root")" ] || die "Something is still mounted under $root; not removing it."
-  rm -rf --one-file-system "$root"
-}
-
-in_system() {
-  local root=$1
-  shift
-  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null
-}
 
 status=0
 for release in "${releases[@]}"; do
@@ -102,12 +54,7 @@ for release in "${releases[@]}"; do
     cp "${local_authorities[@]}" "$root/usr/local/share/ca-certificates/"
     quietly "$work/$release-debootstrap.log" in_system "$root" update-ca-certificates
   fi
-  mount_into "$root/proc" -t proc proc
-  mount_into "$root/sys" -t sysfs sysfs
-  mount_into "$root/dev" --bind /dev
-  mount_into "$root/dev/pts" --bind /dev/pts
-  # Chromium keeps its shared memory there.
-  mount_into "$root/dev/shm" -t tmpfs tmpfs
+  mount_system "$root"
   mount_into "$root/mnt/project" --bind "$project_root"
   mount -o remount,bind,ro "$root/mnt/project"
   say "   made in $((SECONDS - started)) s"
