@@ -7,7 +7,10 @@
 // depth. There a pixel may differ where its colour is in the other frame
 // within a pixel of it, up to one pixel in a hundred, and a pixel whose
 // colour is nowhere near only one in ten thousand times; only the exact run
-// tells finer faults.
+// tells finer faults. The references are drawn on x86-64; an architecture
+// listed in architectures.txt beside them has a renderer of its own there,
+// on which its frames must be exact but for the pixels that file allows it,
+// each within a pixel of its colour in the reference.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +64,37 @@ std::string recordedRenderer()
   return name;
 }
 
+// What architectures.txt expects of the architecture the tests are built
+// for: the renderer its frames are exact on, and how many pixels each frame
+// that differs there may differ by.
+struct ArchitectureExpectations {
+  bool listed = false;
+  std::string renderer;
+  std::map<std::string, long> allowedPixels;  // by picture
+};
+
+ArchitectureExpectations architectureExpectations()
+{
+  std::ifstream table(SCENE_VIEWER_SOURCE_DIR "/tests/reference/architectures.txt");
+  ArchitectureExpectations expectations;
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream words(line);
+    std::string architecture;
+    std::string what;
+    if (!(words >> architecture >> what) || architecture != SCENE_VIEWER_ARCHITECTURE)
+      continue;
+    expectations.listed = true;
+    if (what == "renderer") {
+      std::getline(words >> std::ws, expectations.renderer);
+    } else {
+      long pixels = 0;
+      words >> pixels;
+      expectations.allowedPixels[what] = pixels;
+    }
+  }
+  return expectations;
+}
+
 long litPixels(const Frame& frame)
 {
   long lit = 0;
@@ -93,12 +129,20 @@ TEST_P(ReferenceFrames, AreDrawnPixelForPixel)
   display();
   const FrameDifference difference =
       compareFrames(readShownFrame(script.width, script.height), reference);
-  const bool madeHere = rendererName() == recordedRenderer();
+  const ArchitectureExpectations architecture = architectureExpectations();
+  const std::string expectedRenderer =
+      architecture.listed ? architecture.renderer : recordedRenderer();
+  const bool madeHere = rendererName() == expectedRenderer;
+  const auto allowance = architecture.allowedPixels.find(GetParam().picture);
+  const long allowedHere = allowance == architecture.allowedPixels.end() ? 0 : allowance->second;
   const long pixels = static_cast<long>(reference.rgb.size() / 3);
-  const std::string otherRenderer =
+  std::string otherRenderer =
       madeHere ? ""
-               : "; the references come from " + recordedRenderer() + ", this is " + rendererName();
-  EXPECT_LE(difference.pixels, madeHere ? 0 : pixels / pixelsPerDifferingOne)
+               : "; the expected renderer is " + expectedRenderer + ", this is " + rendererName();
+  if (architecture.listed)
+    otherRenderer += std::string("; on ") + SCENE_VIEWER_ARCHITECTURE +
+                     " architectures.txt allows " + std::to_string(allowedHere) + " here";
+  EXPECT_LE(difference.pixels, madeHere ? allowedHere : pixels / pixelsPerDifferingOne)
       << "the first at column " << difference.firstColumn << ", row " << difference.firstRow
       << otherRenderer;
   EXPECT_LE(difference.notNearby, madeHere ? 0 : pixels / pixelsPerUnexplainedOne)
