@@ -5,7 +5,8 @@
 # scripts/release.sh in each, one after the other, and fails unless the two
 # dist/ folders hold the same bytes; then opens each file of the release as
 # its user would (tests/release_test.py). The clones are left in
-# build/release-check.
+# build/release-check, with the build system their ARM packages are
+# cross-built in, one for both.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -17,6 +18,7 @@ check="$project_root/build/release-check"
 rm -rf "$check"
 mkdir -p "$check"
 clones=("$check/first" "$check/a/second-clone-elsewhere")
+export SCENE_VIEWER_BUILD_SYSTEM="$check/build-system"
 for clone in "${clones[@]}"; do
   step "Releasing in ${clone#"$project_root"/}"
   git clone --quiet --no-hardlinks "$project_root" "$clone" || die "Could not clone $project_root"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Usage: scripts/release.sh
 # Makes every file a user downloads, from a clean tree, into dist/: the
-# Debian package, the Windows zip, the single-file web page, the page for a
-# web server as a zip, the learner's lab (one file too), and SHA256SUMS over
-# them. Two runs on the same commit
+# Debian packages for amd64, arm64 and armhf (the ARM ones cross-built in the
+# project's build system, so this needs root), the Windows zip, the
+# single-file web page, the page for a web server as a zip, the learner's
+# lab (one file too), and SHA256SUMS over them. Two runs on the same commit
 # give the same bytes, from any clone, at any time. It refuses a tree with
 # changes that are not committed, and says so when the project's homepage
 # and contact are still placeholders.
@@ -22,7 +23,11 @@ if [ -n "$changes" ]; then
 fi
 commit=$(git rev-parse --short=12 HEAD)
 
-package=$("$project_root/scripts/package.sh") || exit 1
+packages=()
+for architecture in amd64 arm64 armhf; do
+  package=$("$project_root/scripts/package.sh" "$architecture") || exit 1
+  packages+=("$package")
+done
 windows_zip=$("$project_root/scripts/windows.sh") || exit 1
 "$project_root/scripts/web.sh" || exit 1
 
@@ -32,7 +37,7 @@ version=$(cache_value "$package_tree" CMAKE_PROJECT_VERSION)
 dist="$project_root/dist"
 rm -rf "$dist"
 mkdir -p "$dist"
-cp "$package" "$dist/"
+cp "${packages[@]}" "$dist/"
 cp "$windows_zip" "$dist/"
 cp "$project_root/build-web/scene-viewer.html" "$dist/scene-viewer-$version.html"
 cp "$project_root/build-web/lab.html" "$dist/scene-lab-$version.html"

@@ -1,18 +1,21 @@
 """Opens each file of a release as its user would and checks that it is what
-its name says: the release, each zip and the Debian package hold exactly the
+its name says: the release, each zip and each Debian package hold exactly the
 files listed below, none of them twice over and none a link; SHA256SUMS
 names every file and each checks; the single-file page runs from a folder of
 its own, with nothing beside it, as does the learner's lab, and so does the
 web zip, unpacked and
 served from 127.0.0.1, each link of each page leading somewhere there; the
 Windows zip's executable carries its icon, manifest and version
-information, and the zip the licences of what it has built in. Each carries
+information, and the zip the licences of what it has built in; each Debian
+package (amd64, arm64 and armhf) says its architecture and holds a program
+built for it. Each carries
 the notices that README.md says it carries.
 
 Usage: release_test.py DIST-DIR VERSION PACKAGE-BUILD-DIR [unittest options]
 The package build tree is the one scripts/package.sh made the .deb in.
 """
 
+import contextlib
 import datetime
 import glob
 import gzip
@@ -37,16 +40,20 @@ TESTS_DIR = os.path.dirname(os.path.abspath(__file__))
 DIST = VERSION = PACKAGE_TREE = None  # set from the command line
 
 # What a user finds in each artefact: every file, by its path; folders only
-# as the paths name them. {version}, {arch} and {appstream_id} are the
-# release's.
+# as the paths name them. {version} and {appstream_id} are the release's.
 RELEASE_FILES = (
     "SHA256SUMS",
     "scene-lab-{version}.html",
     "scene-viewer-{version}-web.zip",
     "scene-viewer-{version}-windows-x86_64.zip",
     "scene-viewer-{version}.html",
-    "scene-viewer_{version}_{arch}.deb",
+    "scene-viewer_{version}_amd64.deb",
+    "scene-viewer_{version}_arm64.deb",
+    "scene-viewer_{version}_armhf.deb",
 )
+# Each Debian package's architecture, and the ELF machine (e_machine) of the
+# programs built for it.
+DEBIAN_MACHINES = {"amd64": 62, "arm64": 183, "armhf": 40}
 WINDOWS_ZIP_FILES = (
     "LICENSE.txt",
     "README.txt",
@@ -74,14 +81,12 @@ EMSCRIPTEN_NOTICE = "Emscripten's runtime"
 
 def named(files):
     """The list with the release's own names filled in."""
-    arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
-                          check=True).stdout.strip()
     appstream_id = ""
     with open(os.path.join(PACKAGE_TREE, "CMakeCache.txt"), encoding="utf-8") as cache:
         for line in cache:
             if line.startswith("SCENE_VIEWER_APPSTREAM_ID:"):
                 appstream_id = line.rstrip("\n").split("=", 1)[1]
-    return sorted(name.format(version=VERSION, arch=arch, appstream_id=appstream_id) for name in files)
+    return sorted(name.format(version=VERSION, appstream_id=appstream_id) for name in files)
 
 
 def folders_of(files):
@@ -94,6 +99,10 @@ def dist_file(pattern):
     if len(found) != 1:
         raise AssertionError("dist holds %d files like %s, not one" % (len(found), pattern))
     return found[0]
+
+
+def debian_package(architecture):
+    return dist_file("scene-viewer_*_%s.deb" % architecture)
 
 
 def unzip(archive, into):
@@ -147,9 +156,13 @@ class Contents(unittest.TestCase):
     def test_the_web_zip(self):
         self.assert_zip_holds(dist_file("scene-viewer-*-web.zip"), named(WEB_ZIP_FILES))
 
-    def test_the_debian_package(self):
-        listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", dist_file("scene-viewer_*.deb")],
-                                 capture_output=True, check=True).stdout
+    def test_the_debian_packages(self):
+        for architecture in DEBIAN_MACHINES:
+            with self.subTest(architecture):
+                self.assert_package_holds(debian_package(architecture))
+
+    def assert_package_holds(self, package):
+        listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], capture_output=True, check=True).stdout
         with tarfile.open(fileobj=io.BytesIO(listing)) as tar:
             members = tar.getmembers()
             path = {m: os.path.normpath(m.name) for m in members}
@@ -269,24 +282,46 @@ class WindowsZip(unittest.TestCase):
 
 
 class DebianPackage(unittest.TestCase):
+    """Each package, unpacked, as apt would install it on its architecture."""
+
+    @contextlib.contextmanager
+    def unpacked(self, architecture):
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run(["dpkg-deb", "-x", debian_package(architecture), folder], check=True)
+            yield folder
+
+    def test_says_its_architecture_and_holds_a_program_built_for_it(self):
+        for architecture, machine in DEBIAN_MACHINES.items():
+            with self.subTest(architecture), self.unpacked(architecture) as unpacked:
+                field = subprocess.run(["dpkg-deb", "--field", debian_package(architecture), "Architecture"],
+                                       capture_output=True, text=True, check=True).stdout.strip()
+                self.assertEqual(field, architecture)
+                with open(os.path.join(unpacked, "usr/bin/scene-viewer"), "rb") as program:
+                    header = program.read(20)
+                self.assertEqual(header[:4], b"\x7fELF")
+                self.assertEqual(int.from_bytes(header[18:20], "little"), machine,
+                                 "the program is built for another machine")
+
     def test_copyright_carries_the_licence(self):
-        with tempfile.TemporaryDirectory() as unpacked:
-            subprocess.run(["dpkg-deb", "-x", dist_file("scene-viewer_*.deb"), unpacked], check=True)
-            with open(os.path.join(unpacked, "usr/share/doc/scene-viewer/copyright"), encoding="utf-8") as record:
+        for architecture in DEBIAN_MACHINES:
+            with self.subTest(architecture), self.unpacked(architecture) as unpacked, \
+                    open(os.path.join(unpacked, "usr/share/doc/scene-viewer/copyright"), encoding="utf-8") as record:
                 self.assertIn("Permission is hereby granted, free of charge", record.read())
 
     def test_manual_page_gives_the_version_and_its_changelog_date(self):
-        with tempfile.TemporaryDirectory() as unpacked:
-            subprocess.run(["dpkg-deb", "-x", dist_file("scene-viewer_*.deb"), unpacked], check=True)
-            with gzip.open(os.path.join(unpacked, "usr/share/man/man1/scene-viewer.1.gz"), "rt") as page:
-                heading = page.readline()
-            with gzip.open(os.path.join(unpacked, "usr/share/doc/scene-viewer/changelog.gz"), "rt") as log:
-                changes = log.read().split("\n")
-        self.assertTrue(changes[0].startswith("scene-viewer (%s) " % VERSION), "the changelog's first entry: " + changes[0])
-        signature = next(line for line in changes if line.startswith(" -- "))
-        signed = datetime.datetime.strptime(re.search(r"\d\d [A-Z][a-z]{2} \d{4}", signature).group(0), "%d %b %Y")
-        self.assertEqual(heading, '.TH SCENE-VIEWER 1 %s "scene-viewer %s" "User Commands"\n'
-                         % (signed.date().isoformat(), VERSION))
+        for architecture in DEBIAN_MACHINES:
+            with self.subTest(architecture), self.unpacked(architecture) as unpacked:
+                with gzip.open(os.path.join(unpacked, "usr/share/man/man1/scene-viewer.1.gz"), "rt") as page:
+                    heading = page.readline()
+                with gzip.open(os.path.join(unpacked, "usr/share/doc/scene-viewer/changelog.gz"), "rt") as log:
+                    changes = log.read().split("\n")
+                self.assertTrue(changes[0].startswith("scene-viewer (%s) " % VERSION),
+                                "the changelog's first entry: " + changes[0])
+                signature = next(line for line in changes if line.startswith(" -- "))
+                signed = datetime.datetime.strptime(re.search(r"\d\d [A-Z][a-z]{2} \d{4}", signature).group(0),
+                                                    "%d %b %Y")
+                self.assertEqual(heading, '.TH SCENE-VIEWER 1 %s "scene-viewer %s" "User Commands"\n'
+                                 % (signed.date().isoformat(), VERSION))
 
 
 class ZipTexts(unittest.TestCase):
