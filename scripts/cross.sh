@@ -4,10 +4,11 @@
 # (qemu-user-static, registered with the kernel's binfmt_misc). In the
 # project's build system (scripts/build-system.sh), for each ARCH it
 # cross-builds the viewer with its tests in build/ci-ARCH (warnings as
-# errors) and runs there the unit tests, the render tests (every reference
+# errors) and runs there the unit tests, the check that qemu passes a
+# failing program's failure on, the render tests (every reference
 # frame, against the architecture's own expectations in
-# tests/reference/architectures.txt) and the end-to-end cases orbit, keys
-# and close in a private Xvfb; makes the package (scripts/package.sh ARCH)
+# tests/reference/architectures.txt) and the end-to-end cases orbit, keys,
+# close and no-display in a private Xvfb; makes the package (scripts/package.sh ARCH)
 # and checks it with lintian --pedantic. Meanwhile it makes a bare Debian 12
 # of each ARCH with debootstrap (minbase, from this machine's apt sources),
 # installs the package there with apt-get, starts the installed viewer in
@@ -47,6 +48,7 @@ test_architecture() {
     die "build/ci-$architecture/scene-viewer is not built for $architecture"
   say "   $architecture: built in $((SECONDS - started)) s"
   timed_tests "$architecture" "the unit tests" -L unit || return 1
+  timed_tests "$architecture" "qemu's wrapper check" -L wrappers || return 1
   timed_tests "$architecture" "the render tests" -R '^States/' || return 1
   timed_tests "$architecture" "the end-to-end cases" -R "$smoke_cases" || return 1
   package=$("$project_root/scripts/package.sh" "$architecture") || return 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: wrappers_test.sh SOURCE-DIR [windows]
+# Usage: wrappers_test.sh SOURCE-DIR [windows | qemu FAILING-SUBJECT]
 # Every wrapper the tests run through must turn a failing subject into a
 # failing test. This gives each one a subject that fails the way its real
 # subjects fail (an exit status, a signal, a hang, a missing display, a
@@ -7,7 +7,10 @@
 # test of a throw-away CTest project and expects CTest to report it failed,
 # with the subject's own message in its output. With "windows", the same for
 # Wine: a Windows program that fails, and a Linux program handed to Wine,
-# which Wine itself would report as a success.
+# which Wine itself would report as a success. With "qemu", for a build of
+# another architecture, which the kernel hands to qemu-user-static: that
+# architecture's FAILING-SUBJECT, which exits with status 3 or, given an
+# argument, aborts, run alone and in a private display.
 set -u
 # shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
@@ -56,7 +59,12 @@ echo 'cmake_minimum_required(VERSION 3.22)
 project(wrapper-subjects NONE)
 enable_testing()' >"$work/project/CMakeLists.txt"
 
-if [ "$mode" = windows ]; then
+if [ "$mode" = qemu ]; then
+  failing=$3
+  subject qemu.exit-status "subject: exit 3" 30 "$failing"
+  subject qemu.aborted "subject: aborts" 30 "$failing" abort
+  subject qemu.in-display "subject: exit 3" 30 env -u DISPLAY "$tests/with-display.sh" "$failing"
+elif [ "$mode" = windows ]; then
   subject wine.exit-status "subject: exit 3" 60 "$tests/wine.sh" cmd /c "echo subject: exit 3& exit 3"
   subject wine.linux-program "is not a Windows program" 60 "$tests/wine.sh" /bin/false
 else
