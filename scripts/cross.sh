@@ -110,6 +110,8 @@ bare_system() {
   local root="$work/$architecture-system" log="$work/$architecture-system.log"
   systems_dir=$root
   trap undo_mounts EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM HUP
   : >"$log"
   remove_system "$root"
   step "Making a bare Debian 12 for $architecture in ${root#"$project_root"/}"

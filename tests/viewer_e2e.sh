@@ -10,6 +10,8 @@
 # FRAME_TOLERANCE, if set, is how many pixels a frame may differ by.
 # MEMORY_GROWTH_KIB, if set, is how far resident memory's trend may rise
 # over the endurance run's measured rounds (2 MiB if not).
+# MOST_TICKS_BEFORE_STOP, if set, is how many ticks the search for the
+# stopped orbit's frame goes through.
 set -u
 # shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
@@ -95,8 +97,10 @@ close_viewer() {
 tolerance=(--tolerance "${FRAME_TOLERANCE:-0}")
 
 # The viewer is stopped within this many ticks of its start; at several
-# hundred frames a second that leaves it seconds.
+# hundred frames a second that leaves it seconds. MOST_TICKS_BEFORE_STOP, if
+# set, is another bound.
 most_ticks_before_stop=5000
+most_ticks_before_stop=${MOST_TICKS_BEFORE_STOP:-$most_ticks_before_stop}
 # A turn later the angle is the same but for rounding, and the picture may be
 # too: the state is then one of several, all kept as candidates.
 ticks_a_turn=720
@@ -108,7 +112,7 @@ candidates=()
 # unless there is one.
 find_stop() {
   local first tick found
-  first=$("$frames" --ticks $most_ticks_before_stop "${tolerance[@]}" --match "$work/$1.png") ||
+  first=$("$frames" --ticks "$most_ticks_before_stop" "${tolerance[@]}" --match "$work/$1.png") ||
     fail "$1 is no frame of the orbit's first $most_ticks_before_stop ticks"
   candidates=("$first")
   for ((tick = first + ticks_a_turn; tick <= most_ticks_before_stop; tick += ticks_a_turn)); do
