@@ -54,8 +54,8 @@ done <"$states"
 # The icon shows the scene without its black: a transparent background.
 icon=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-icon.XXXXXX")
 picture "$icon/opaque.png" --size 256x256 --ticks 100
-convert "$icon/opaque.png" -transparent black -define png:exclude-chunks=date,time \
-  "$project_root/packaging/scene-viewer.png" || die "ImageMagick could not make the icon"
+python3 "$project_root/scripts/icon.py" png "$icon/opaque.png" "$project_root/packaging/scene-viewer.png" ||
+  die "Could not make the icon"
 rm -rf "$icon"
 say "   packaging/scene-viewer.png: the same without its black"
 
