@@ -116,6 +116,10 @@ for release in "${releases[@]}"; do
     cp "${local_authorities[@]}" "$root/usr/local/share/ca-certificates/"
     quietly "$work/$release-debootstrap.log" in_system "$root" update-ca-certificates
   fi
+  # Debian's installer writes the loopback names that a minimal bookworm
+  # lacks; the browser tests' driver reaches its browser as localhost.
+  [ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
+    >"$root/etc/hosts"
   mount_into "$root/proc" -t proc proc
   mount_into "$root/sys" -t sysfs sysfs
   mount_into "$root/dev" --bind /dev
