@@ -95,19 +95,15 @@ def read_png(data):
         raise ValueError("PNG colour type %d at %d bits is not read" % (colour_type, depth))
     stride = (width * channels * depth + 7) // 8
     rows = unfilter(zlib.decompress(image), height, stride, max(1, channels * depth // 8))
-    pixels = []
-    for row in rows:
-        if colour_type == 3:
-            per_byte = 8 // depth
-            indices = [(row[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
-                       for x in range(width)]
-            pixels.append([palette[i] + (alphas[i] if i < len(alphas) else 255,) for i in indices])
-        else:
-            values = [tuple(row[x * channels:(x + 1) * channels]) for x in range(width)]
-            expand = {0: lambda v: v * 3 + (255,), 2: lambda v: v + (255,), 4: lambda v: v[:1] * 3 + v[1:],
-                      6: lambda v: v}[colour_type]
-            pixels.append([expand(value) for value in values])
-    return width, height, pixels
+    if colour_type == 3:
+        per_byte, mask = 8 // depth, (1 << depth) - 1
+        colours = [colour + (alphas[i] if i < len(alphas) else 255,) for i, colour in enumerate(palette)]
+        return width, height, [[colours[row[x // per_byte] >> (8 - depth * (x % per_byte + 1)) & mask]
+                                for x in range(width)] for row in rows]
+    expand = {0: lambda v: v * 3 + (255,), 2: lambda v: v + (255,), 4: lambda v: v[:1] * 3 + v[1:],
+              6: lambda v: v}[colour_type]
+    return width, height, [[expand(tuple(row[x * channels:(x + 1) * channels])) for x in range(width)]
+                           for row in rows]
 
 
 def chunk(kind, body):
