@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: scripts/check.sh
 # The house-style checks CI runs before the tests: clang-format (shows the
-# diff), shellcheck over every script, clang-tidy over the project's own
-# sources, and the shape and provenance of the docs' generated blocks
+# diff), that every file committed executable starts with #!, shellcheck
+# over every script, clang-tidy over the project's own sources, and the
+# shape and provenance of the docs' generated blocks
 # (scripts/doc_blocks.py check). Every check runs, whatever the ones before
 # it found; it fails at the end if any found anything. Run it before each
 # commit.
@@ -28,6 +29,19 @@ for file in "${sources[@]}"; do
     status=1
   fi
 done
+
+# A file committed executable is run as itself, so it names its
+# interpreter: without a #! line the shell would read it as a shell script.
+step "#! lines of the files committed executable"
+while IFS= read -r entry; do
+  file=${entry#*$'\t'}
+  case "$entry" in
+  100755*) [ "$(head -c 2 "$file")" = "#!" ] || {
+    say "$file is committed executable but does not start with #!: add one, or git update-index --chmod=-x it"
+    status=1
+  } ;;
+  esac
+done < <(git ls-files --stage)
 
 step "shellcheck on ${#scripts[@]} scripts"
 shellcheck "${scripts[@]}" || status=1

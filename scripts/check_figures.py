@@ -1,3 +1,4 @@
+#!/usr/bin/env python3
 """Checks that the documents still state the figures the code decides: each
 row of a table names a document and a phrase of it with a figure in it,
 written as @name@; the phrase, with the figure of that name put in, must

@@ -1,3 +1,4 @@
+#!/usr/bin/env python3
 """Checks that every picture a page shows is a file beside it, and that every
 name it shows as code is one the project's code still has: each path in
 backticks names a file of the tree, and each other

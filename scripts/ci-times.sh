@@ -19,8 +19,8 @@ run_value() { sed -n "s/^$1 //p" "$logs/run"; }
 [ "$(run_value status)" = 0 ] || die "The CI run of $logs failed: its times are not a run's."
 need_packages python3
 # A first run adds the block under the table of CI's lanes.
-lanes_end=$(grep -m1 '^| bare systems |' "$project_root/CONTRIBUTING.md") ||
-  die "CONTRIBUTING.md has no row of the bare systems' lane to add the times under."
+lanes_end=$(grep -m1 '^| bare Debian 13 |' "$project_root/CONTRIBUTING.md") ||
+  die "CONTRIBUTING.md has no row of the last lane, bare Debian 13, to add the times under."
 {
   echo "| step | seconds |"
   echo "|---|---:|"

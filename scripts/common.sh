@@ -263,6 +263,35 @@ export_source_date_epoch() {
   export SOURCE_DATE_EPOCH
 }
 
+# Usage: note_tool_versions FILE PACKAGE...
+# Writes to FILE the installed version of each PACKAGE, a "package version"
+# line each ("-" where it is not installed): the Debian packages whose output
+# the committed files that the script makes rest on.
+note_tool_versions() {
+  local file=$1 package version
+  shift
+  for package in "$@"; do
+    version=$(dpkg-query -W -f '${Version}' "$package" 2>/dev/null)
+    echo "$package ${version:--}"
+  done >"$file"
+}
+
+# Usage: say_tool_versions FILE
+# Says which of the packages FILE notes are installed here at another
+# version, or not at all: where a file the script makes no longer comes out
+# as committed, the first place to look.
+say_tool_versions() {
+  local package version installed others=false
+  while read -r package version; do
+    installed=$(dpkg-query -W -f '${Version}' "$package" 2>/dev/null)
+    if [ "${installed:--}" != "$version" ]; then
+      say "   $package: ${installed:--} here, $version where the committed files were made"
+      others=true
+    fi
+  done <"$1"
+  $others || say "   every package of ${1#"$project_root"/} is at the version the committed files were made with"
+}
+
 # Usage: cache_value BUILD-DIR NAME
 # Prints the value of a variable in a configured build tree's CMake cache.
 cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }

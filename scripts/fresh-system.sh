@@ -8,10 +8,18 @@
 # browsers are not this machine's) the web build and the browser tests of
 # what it built (scripts/web.sh --test-build), in Chromium, Firefox and
 # WebKit: the page's shell and tests are the same as on this machine, which
-# runs them all. In each it also makes the Debian package, checks it
-# with lintian and its metainfo with appstreamcli, installs it with apt-get
-# and starts the installed viewer. The archive comes from this machine's own
-# apt sources. Needs root; every mount it makes is undone however it ends.
+# runs them all. In each it then makes a release twice and opens what it
+# holds (scripts/check-release.sh: the Debian package, the Windows zip with
+# its executable's resources read back, the pages), and on Debian 12, whose
+# tools made the committed pictures and pages, checks that the sources
+# still make them byte for byte (scripts/pictures.sh --check, scripts/web.sh
+# --check): so a tool of today's archive that writes other bytes fails
+# here, whatever this machine had installed before. In each it also makes
+# the Debian package, checks it with lintian and its metainfo with
+# appstreamcli, installs it with apt-get and starts the installed viewer.
+# The archive comes from this machine's own apt sources. Runs for different
+# releases may go side by side. Needs root; every mount it makes is undone
+# however it ends.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -27,17 +35,71 @@ for release in "${releases[@]}"; do
   esac
 done
 
+# The main archive of this machine's apt sources: the URI listed with the
+# machine's own release as a suite (not its -security or -updates suites).
+debian_archive() {
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  [ -n "$codename" ] || return 1
+  apt_deb_sources | awk -v suite="$codename" '$2 == suite { print $1; exit }'
+}
+
 archive=$(debian_archive)
 [ -n "$archive" ] || die "Found no Debian archive in this machine's apt sources to bootstrap from."
 need_packages debootstrap git
 
 work="$project_root/build/fresh"
 need_writable_dir "$work"
-rm -f "$work"/*.log
-systems_dir=$work
+for release in "${releases[@]}"; do
+  rm -f "$work/$release"-*.log
+done
+mounts=()
+root=
+
+mounted_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/mounts; }
+
+undo_mounts() {
+  local index process
+  # Processes left inside the system (a display server, say) would hold its
+  # mounts; those of another run's system are that run's.
+  if [ -n "$root" ]; then
+    for process in /proc/[0-9]*; do
+      case "$(readlink "$process/root" 2>/dev/null)" in
+      "$root" | "$root"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
+      esac
+    done
+  fi
+  for ((index = ${#mounts[@]} - 1; index >= 0; index--)); do
+    umount "${mounts[index]}" 2>/dev/null || umount -l "${mounts[index]}" 2>/dev/null
+  done
+  mounts=()
+}
 trap undo_mounts EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
+
+mount_into() {
+  local target=$1
+  shift
+  mkdir -p "$target"
+  mount "$@" "$target" || die "Could not mount $target"
+  mounts+=("$target")
+}
+
+# Removes a system made by an earlier run, never while anything is mounted in it.
+remove_system() {
+  local root=$1
+  [ -e "$root" ] || return 0
+  [ -z "$(mounted_under "$root")" ] || die "Something is still mounted under $root; not removing it."
+  rm -rf --one-file-system "$root"
+}
+
+in_system() {
+  local root=$1
+  shift
+  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null
+}
 
 status=0
 for release in "${releases[@]}"; do
@@ -54,14 +116,25 @@ for release in "${releases[@]}"; do
     cp "${local_authorities[@]}" "$root/usr/local/share/ca-certificates/"
     quietly "$work/$release-debootstrap.log" in_system "$root" update-ca-certificates
   fi
-  mount_system "$root"
+  # Debian's installer writes the loopback names that a minimal bookworm
+  # lacks; the browser tests' driver reaches its browser as localhost.
+  [ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
+    >"$root/etc/hosts"
+  mount_into "$root/proc" -t proc proc
+  mount_into "$root/sys" -t sysfs sysfs
+  mount_into "$root/dev" --bind /dev
+  mount_into "$root/dev/pts" --bind /dev/pts
+  # Chromium keeps its shared memory there.
+  mount_into "$root/dev/shm" -t tmpfs tmpfs
   mount_into "$root/mnt/project" --bind "$project_root"
   mount -o remount,bind,ro "$root/mnt/project"
   say "   made in $((SECONDS - started)) s"
 
   web=
+  committed_files=
   case "$release" in
-  bullseye | bookworm) ;;
+  bullseye) ;;
+  bookworm) committed_files="scripts/pictures.sh --check && scripts/web.sh --check" ;;
   *) web="scripts/web.sh --test-build" ;;
   esac
   step "Debian $release: cloning the project and running the README's commands${web:+ and the web build}"
@@ -79,6 +152,17 @@ for release in "${releases[@]}"; do
   else
     say "   $release: FAILED after $((SECONDS - started)) s"
     status=1
+  fi
+
+  if [ $status -eq 0 ]; then
+    step "Debian $release: making a release twice and opening it${committed_files:+, and the committed pictures and pages}"
+    started=$SECONDS
+    if in_system "$root" bash -c "cd /root/scene-viewer && scripts/check-release.sh${committed_files:+ && $committed_files}"; then
+      say "   $release: check-release.sh${committed_files:+, pictures.sh --check and web.sh --check} passed in $((SECONDS - started)) s"
+    else
+      say "   $release: FAILED after $((SECONDS - started)) s"
+      status=1
+    fi
   fi
 
   if [ $status -eq 0 ]; then

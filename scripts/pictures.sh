@@ -8,8 +8,11 @@
 # files, bit for bit. It fails where the page shows a picture that is not
 # there or a name the code no longer has, where another doc states a figure
 # otherwise than the code decides it, and where a doc states a figure of the
-# code's that tools/doc-figures.txt does not list. With --check it then
-# fails if any of the files it makes differs from what is committed.
+# code's that tools/doc-figures.txt does not list. It notes the versions of
+# the Debian packages the files rest on in
+# tests/reference/pictures-made-with.txt. With --check it then fails if any
+# of the files it makes differs from what is committed, and says which of
+# those packages are here at other versions.
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -24,6 +27,14 @@ esac
 # The numbers on the start view are set in DejaVu Sans; Python checks the
 # docs' figures.
 need_packages "${build_packages[@]}" "${tools_packages[@]}" "${display_packages[@]}" fonts-dejavu-core python3
+# What the files it makes rest on besides the project's own code: Mesa's
+# renderer with GLUT and GLU, libpng and zlib, which write the frames, and
+# ImageMagick with FreeType and the font, which set the figures' words,
+# index their colours and put the animation together. The icon is the
+# project's own bytes (scripts/icon.py), but for zlib.
+made_with="$project_root/tests/reference/pictures-made-with.txt"
+made_with_packages=(libgl1-mesa-dri libglut3.12 libglu1-mesa libpng16-16 zlib1g imagemagick-6.q16
+  libmagickcore-6.q16-6 libfreetype6 fonts-dejavu-core)
 build_preset tools
 tools="$project_root/build/tools/tools"
 frames="$tools/scene-frames"
@@ -54,8 +65,8 @@ done <"$states"
 # The icon shows the scene without its black: a transparent background.
 icon=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-icon.XXXXXX")
 picture "$icon/opaque.png" --size 256x256 --ticks 100
-convert "$icon/opaque.png" -transparent black -define png:exclude-chunks=date,time \
-  "$project_root/packaging/scene-viewer.png" || die "ImageMagick could not make the icon"
+python3 "$project_root/scripts/icon.py" png "$icon/opaque.png" "$project_root/packaging/scene-viewer.png" ||
+  die "Could not make the icon"
 rm -rf "$icon"
 say "   packaging/scene-viewer.png: the same without its black"
 
@@ -232,7 +243,11 @@ if $check; then
   changed=$(git -C "$project_root" status --porcelain -- docs tests/reference packaging/scene-viewer.png)
   if [ -n "$changed" ]; then
     say "$changed"
+    say_tool_versions "$made_with"
     die "These differ from what the sources make: remake them with $0 and commit them."
   fi
   say "   docs/, the reference frames and the icon are what the sources make"
+else
+  note_tool_versions "$made_with" "${made_with_packages[@]}"
+  say "   ${made_with#"$project_root"/}: the versions of the packages they were made with"
 fi

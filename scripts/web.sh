@@ -13,9 +13,14 @@
 #   --check  fails unless docs/scene-viewer.html and docs/lab.html are the
 #            pages just built, the viewer's page is the same built without
 #            the lab, bench/scene-floor.html is the floor page just made,
-#            and the docs state the pages' sizes as they are
+#            and the docs state the pages' sizes as they are; where a page
+#            differs, says which of the packages it was made with are here
+#            at other versions
 #   --docs   copies the pages just built to docs/scene-viewer.html and
-#            docs/lab.html, and the floor page to bench/scene-floor.html
+#            docs/lab.html, and the floor page to bench/scene-floor.html,
+#            and notes the versions of the Debian packages they rest on
+#            (Emscripten and its toolchain) in
+#            tests/reference/pages-made-with.txt
 #   --bench  measures the live page in each of the three beside the scene's
 #            floor and a bare WebGL page, and in Chromium slowed four times:
 #            pictures a second, ticks a picture, processor time; the tables
@@ -62,10 +67,12 @@ page="$project_root/build-web/scene-viewer.html"
 say "   build-web/scene-viewer.html: $(stat -c %s "$page") bytes, $(gzip -9c "$page" | wc -c) gzipped"
 
 floor="$project_root/build-web/scene-floor.html"
+made_with="$project_root/tests/reference/pages-made-with.txt"
 if $docs; then
   cp "$page" "$project_root/docs/scene-viewer.html"
   cp "$project_root/build-web/lab.html" "$project_root/docs/lab.html"
   cp "$floor" "$project_root/bench/scene-floor.html"
+  note_tool_versions "$made_with" emscripten binaryen clang-14 lld-14 llvm-14
   say "   copied to docs/scene-viewer.html and docs/lab.html, and the floor page to bench/scene-floor.html"
 fi
 status=0
@@ -111,6 +118,7 @@ if $check; then
   } >"$sizes"
   python3 "$project_root/scripts/check_figures.py" "$sizes" "$project_root/web/doc-figures.txt" "$project_root" ||
     status=1
+  [ $status -eq 0 ] || say_tool_versions "$made_with"
 fi
 engines=(chromium firefox webkit)
 # Installs the npm packages of a lock file into a folder of build-web, at

@@ -24,8 +24,8 @@ case "${1:-}" in
 *) die "Usage: $0 [--test [CTEST-ARGUMENT...]]" ;;
 esac
 
-# ImageMagick makes the program's icon; Python zips it.
-packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev imagemagick python3)
+# Python makes the program's icon and zips it.
+packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev python3)
 if $run_tests; then
   # GoogleTest is cross-built from the sources that libgtest-dev ships; the
   # close helper, the frame renderer and the end-to-end cases run on this

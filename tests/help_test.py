@@ -1,10 +1,11 @@
 """Every script a developer may run answers --help: it prints a usage and
 exits 0, and starts nothing: it calls none of the commands that would build,
 install, test or open a display, and leaves no file behind. The scripts are
-found by listing the folders: each executable file with a #! line in
-scripts/, tests/, bench/, web/, lab/ and .ci/, and each Python file there
-that runs as a program. Each runs in a copy of the tree, with stand-ins for those
-commands that note being called.
+found by listing the folders: each executable file in scripts/, tests/,
+bench/, web/, lab/ and .ci/, run as itself, as its docs say to run it, and
+each other Python file there that runs as a program, run through python3.
+Each runs in a copy of the tree, with stand-ins for those commands that
+note being called.
 
 Usage: help_test.py SOURCE-DIR [unittest options]
 """
@@ -29,13 +30,15 @@ STARTERS = ("apt-get", "sudo", "dpkg-query", "cmake", "ctest", "cpack", "make", 
 
 
 def runnable(path):
-    """The command that runs PATH, or None if it is not a program."""
+    """The command that runs PATH as its docs say to run it: itself where it
+    is executable, through Python where it is a Python program that is not;
+    None if it is not a program."""
+    if os.stat(path).st_mode & stat.S_IXUSR:
+        return [path]
     with open(path, encoding="utf-8", errors="replace") as text:
         content = text.read()
-    if path.endswith(".py"):
-        return [sys.executable, path] if 'if __name__ == "__main__":' in content else None
-    if content.startswith("#!") and os.stat(path).st_mode & stat.S_IXUSR:
-        return [path]
+    if path.endswith(".py") and 'if __name__ == "__main__":' in content:
+        return [sys.executable, path]
     return None
 
 
@@ -103,6 +106,8 @@ class Help(unittest.TestCase):
                                                 capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
                     except subprocess.TimeoutExpired:
                         self.fail("%s --help still ran after 60 s" % name)
+                    except OSError as error:
+                        self.fail("%s cannot be run as it is: %s" % (name, error))
                     left = os.listdir(elsewhere)
                 called = open(self.called, encoding="utf-8").read() if os.path.exists(self.called) else ""
                 self.assertEqual(called, "", "%s --help started work:\n%s" % (name, called))

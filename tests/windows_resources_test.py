@@ -65,8 +65,15 @@ class WindowsResources(unittest.TestCase):
             self.assertEqual(bits, 32, "icons with an alpha channel")
             self.assertEqual(len(images[image_id]), size)
             sizes.add(side)
+            image = images[image_id]
             if side == 256:
-                self.assertTrue(images[image_id].startswith(b"\x89PNG"), "256 px is stored as PNG")
+                self.assertTrue(image.startswith(b"\x89PNG"), "256 px is stored as PNG")
+            else:
+                # A bitmap's header, twice as tall for its mask, 32 bits a pixel,
+                # uncompressed; then the colours and a mask of one bit a pixel.
+                self.assertEqual(struct.unpack_from("<IiiHHI", image), (40, side, 2 * side, 1, 32, 0),
+                                 "%d px is stored as a 32-bit bitmap" % side)
+                self.assertEqual(len(image), 40 + 4 * side * side + (side + 31) // 32 * 4 * side)
         self.assertEqual(sizes, ICON_SIZES)
 
     def test_version_information_names_the_program_and_its_version(self):
