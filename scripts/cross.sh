@@ -7,7 +7,7 @@
 # errors) and runs there the unit tests, the check that qemu passes a
 # failing program's failure on, the render tests (every reference
 # frame, against the architecture's own expectations in
-# tests/reference/architectures.txt) and the end-to-end cases orbit, keys,
+# tests/reference/architectures.txt) and the end-to-end cases orbit, steer,
 # close and no-display in a private Xvfb; makes the package (scripts/package.sh ARCH)
 # and checks it with lintian --pedantic. Meanwhile it makes a bare Debian 12
 # of each ARCH with debootstrap (minbase, from this machine's apt sources),
@@ -36,8 +36,9 @@ work="$project_root/build/cross"
 need_writable_dir "$work"
 
 # The end-to-end cases that make the smoke test: the window and its orbit,
-# the keys, closing it, and the message and failing status with no display.
-smoke_cases='^viewer\.(orbit|keys|close|no-display)$'
+# the keys acting, closing it, and the message and failing status with no
+# display.
+smoke_cases='^viewer\.(orbit|steer|close|no-display)$'
 
 # Usage: test_architecture ARCH
 # In the build system: the test build, its tests, the package and lintian.

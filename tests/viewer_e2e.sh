@@ -10,8 +10,6 @@
 # FRAME_TOLERANCE, if set, is how many pixels a frame may differ by.
 # MEMORY_GROWTH_KIB, if set, is how far resident memory's trend may rise
 # over the endurance run's measured rounds (2 MiB if not).
-# MOST_TICKS_BEFORE_STOP, if set, is how many ticks the search for the
-# stopped orbit's frame goes through.
 set -u
 # shellcheck source=../scripts/common.sh
 . "$(dirname "$0")/../scripts/common.sh"
@@ -97,10 +95,8 @@ close_viewer() {
 tolerance=(--tolerance "${FRAME_TOLERANCE:-0}")
 
 # The viewer is stopped within this many ticks of its start; at several
-# hundred frames a second that leaves it seconds. MOST_TICKS_BEFORE_STOP, if
-# set, is another bound.
+# hundred frames a second that leaves it seconds.
 most_ticks_before_stop=5000
-most_ticks_before_stop=${MOST_TICKS_BEFORE_STOP:-$most_ticks_before_stop}
 # A turn later the angle is the same but for rounding, and the picture may be
 # too: the state is then one of several, all kept as candidates.
 ticks_a_turn=720
@@ -112,7 +108,7 @@ candidates=()
 # unless there is one.
 find_stop() {
   local first tick found
-  first=$("$frames" --ticks "$most_ticks_before_stop" "${tolerance[@]}" --match "$work/$1.png") ||
+  first=$("$frames" --ticks $most_ticks_before_stop "${tolerance[@]}" --match "$work/$1.png") ||
     fail "$1 is no frame of the orbit's first $most_ticks_before_stop ticks"
   candidates=("$first")
   for ((tick = first + ticks_a_turn; tick <= most_ticks_before_stop; tick += ticks_a_turn)); do
@@ -234,6 +230,26 @@ resize)
 
 close)
   start_viewer
+  close_viewer
+  ;;
+
+steer)
+  # The keys seen to act, without the frame renderer's search for the frame
+  # of each state, which under emulation takes minutes: j stops the orbit,
+  # x moves the stopped eye onto the x orbit, and k sets it going again.
+  start_viewer
+  press j
+  wait_until still stopped "the orbit to stop after j"
+  press x
+  started=$SECONDS
+  until shot on-x && ! same stopped on-x; do
+    [ $((SECONDS - started)) -lt $most_seconds_waited ] ||
+      fail "waited $most_seconds_waited s for x to move the stopped eye"
+    settle
+  done
+  wait_until still on-x "the orbit to stay stopped after x"
+  press k
+  wait_until moving going "k to set the orbit going again"
   close_viewer
   ;;
 
