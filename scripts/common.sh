@@ -193,12 +193,15 @@ mounted_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { pri
 
 undo_mounts() {
   local index process
-  # Processes left inside a system (a display server, say) would hold its mounts.
-  for process in /proc/[0-9]*; do
-    case "$(readlink "$process/root" 2>/dev/null)" in
-    "$systems_dir" | "$systems_dir"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
-    esac
-  done
+  # Processes left inside a system (a display server, say) would hold its
+  # mounts. With no system named yet, every process's root would match.
+  if [ -n "$systems_dir" ]; then
+    for process in /proc/[0-9]*; do
+      case "$(readlink "$process/root" 2>/dev/null)" in
+      "$systems_dir" | "$systems_dir"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
+      esac
+    done
+  fi
   for ((index = ${#system_mounts[@]} - 1; index >= 0; index--)); do
     umount "${system_mounts[index]}" 2>/dev/null || umount -l "${system_mounts[index]}" 2>/dev/null
   done

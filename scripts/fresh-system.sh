@@ -35,15 +35,6 @@ for release in "${releases[@]}"; do
   esac
 done
 
-# The main archive of this machine's apt sources: the URI listed with the
-# machine's own release as a suite (not its -security or -updates suites).
-debian_archive() {
-  local codename
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  [ -n "$codename" ] || return 1
-  apt_deb_sources | awk -v suite="$codename" '$2 == suite { print $1; exit }'
-}
-
 archive=$(debian_archive)
 [ -n "$archive" ] || die "Found no Debian archive in this machine's apt sources to bootstrap from."
 need_packages debootstrap git
@@ -53,57 +44,16 @@ need_writable_dir "$work"
 for release in "${releases[@]}"; do
   rm -f "$work/$release"-*.log
 done
-mounts=()
-root=
-
-mounted_under() { awk -v root="$1" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/mounts; }
-
-undo_mounts() {
-  local index process
-  # Processes left inside the system (a display server, say) would hold its
-  # mounts; those of another run's system are that run's.
-  if [ -n "$root" ]; then
-    for process in /proc/[0-9]*; do
-      case "$(readlink "$process/root" 2>/dev/null)" in
-      "$root" | "$root"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
-      esac
-    done
-  fi
-  for ((index = ${#mounts[@]} - 1; index >= 0; index--)); do
-    umount "${mounts[index]}" 2>/dev/null || umount -l "${mounts[index]}" 2>/dev/null
-  done
-  mounts=()
-}
+# Each run ends only the processes of the system it is working in, so that
+# runs for other releases can go on beside it.
 trap undo_mounts EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-mount_into() {
-  local target=$1
-  shift
-  mkdir -p "$target"
-  mount "$@" "$target" || die "Could not mount $target"
-  mounts+=("$target")
-}
-
-# Removes a system made by an earlier run, never while anything is mounted in it.
-remove_system() {
-  local root=$1
-  [ -e "$root" ] || return 0
-  [ -z "$(mounted_under "$root")" ] || die "Something is still mounted under $root; not removing it."
-  rm -rf --one-file-system "$root"
-}
-
-in_system() {
-  local root=$1
-  shift
-  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null
-}
-
 status=0
 for release in "${releases[@]}"; do
   root="$work/$release"
+  systems_dir=$root
   remove_system "$root"
   step "Making a bare Debian $release system in ${root#"$project_root"/}"
   started=$SECONDS
@@ -120,12 +70,7 @@ for release in "${releases[@]}"; do
   # lacks; the browser tests' driver reaches its browser as localhost.
   [ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
     >"$root/etc/hosts"
-  mount_into "$root/proc" -t proc proc
-  mount_into "$root/sys" -t sysfs sysfs
-  mount_into "$root/dev" --bind /dev
-  mount_into "$root/dev/pts" --bind /dev/pts
-  # Chromium keeps its shared memory there.
-  mount_into "$root/dev/shm" -t tmpfs tmpfs
+  mount_system "$root"
   mount_into "$root/mnt/project" --bind "$project_root"
   mount -o remount,bind,ro "$root/mnt/project"
   say "   made in $((SECONDS - started)) s"
