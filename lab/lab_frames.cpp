@@ -6,7 +6,8 @@
 // ticks, their last frame with the switches. Only the frames a left-out
 // glClear piles up depend on that order. With --pixel it also prints the
 // history of each pixel named (column and row from the top left) in that
-// last frame, as the lab's page lists it, a blank line after each.
+// last frame, as the lab's page lists it, a blank line after each, as it
+// does for a pixel=COLUMN,ROW among the switches.
 //
 // Usage: scene-lab-frames [--switches FRAGMENT] [--pixel COLUMN,ROW]...
 //                         [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] OUT
@@ -96,6 +97,8 @@ int main(int argc, char* argv[])
     script.width = switches.windowWidth;
     script.height = switches.windowHeight;
   }
+  if (switches.pixelColumn >= 0)
+    pixels.push_back({switches.pixelColumn, switches.pixelRow});
   for (const Pixel& pixel : pixels)
     if (pixel.column < 0 || pixel.row < 0 || pixel.column >= script.width ||
         pixel.row >= script.height)

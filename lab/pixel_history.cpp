@@ -72,7 +72,8 @@ double readDepth()
     return 1;
   if (!probePasses(0))
     return 0;
-  double passes = 0, fails = nearlyFarthest;
+  double passes = 0;
+  double fails = nearlyFarthest;
   for (int step = 0; step < depthSteps; ++step) {
     const double middle = (passes + fails) / 2;
     (probePasses(middle) ? passes : fails) = middle;

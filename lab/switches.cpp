@@ -14,6 +14,8 @@ LabSwitches labSwitches;
 void (*afterFrame)() = nullptr;
 bool redisplayAsked = true;
 DrawReplay drawReplay;
+double lastOrtho[6] = {};
+long framesSwapped = 0;
 
 namespace {
 
@@ -104,6 +106,23 @@ bool windowSize(const std::string& text, int& width, int& height)
   return true;
 }
 
+// Column,row of a pixel, or false.
+bool pixelAt(const std::string& text, int& column, int& row)
+{
+  char* end = nullptr;
+  const long across = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != ',')
+    return false;
+  const char* rest = end + 1;
+  const long down = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '\0' || across < 0 || down < 0 || across >= largestWindowSide ||
+      down >= largestWindowSide)
+    return false;
+  column = static_cast<int>(across);
+  row = static_cast<int>(down);
+  return true;
+}
+
 bool isTransformOrder(std::string letters)
 {
   std::sort(letters.begin(), letters.end());
@@ -123,6 +142,10 @@ int rowNumber(const std::string& text)
 std::string takeSwitch(const std::string& name, const std::string& value, LabSwitches& switches)
 {
   std::string problem = name + "=" + value + " is no switch";
+  if (name == "window")
+    return windowSize(value, switches.windowWidth, switches.windowHeight) ? "" : problem;
+  if (name == "pixel")
+    return pixelAt(value, switches.pixelColumn, switches.pixelRow) ? "" : problem;
   if (name == "depth" && value == "off")
     switches.depthTest = false;
   else if (name == "clear" && value == "off")
@@ -138,9 +161,7 @@ std::string takeSwitch(const std::string& name, const std::string& value, LabSwi
            isTransformOrder(value.substr(value.find(':') + 1))) {
     switches.reorderedRow = rowNumber(value.substr(0, value.find(':')));
     switches.transformOrder = value.substr(value.find(':') + 1);
-  } else if (name == "window" && windowSize(value, switches.windowWidth, switches.windowHeight))
-    return "";
-  else if (name == "hide") {
+  } else if (name == "hide") {
     // Each comma must stand between two rows.
     for (std::size_t start = 0; start <= value.size();) {
       const std::size_t comma = std::min(value.find(',', start), value.size());
@@ -208,6 +229,8 @@ std::string formatSwitches(const LabSwitches& switches)
   if (switches.windowWidth != 0)
     add("window=" + std::to_string(switches.windowWidth) + "x" +
         std::to_string(switches.windowHeight));
+  if (switches.pixelColumn >= 0)
+    add("pixel=" + std::to_string(switches.pixelColumn) + "," + std::to_string(switches.pixelRow));
   return fragment;
 }
 
@@ -261,6 +284,8 @@ void labPopMatrix()
 void labOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble nearPlane,
               GLdouble farPlane)
 {
+  const double box[] = {left, right, bottom, top, nearPlane, farPlane};
+  std::copy(std::begin(box), std::end(box), std::begin(lastOrtho));
   if (!labSwitches.perspective) {
     glOrtho(left, right, bottom, top, nearPlane, farPlane);
     return;
@@ -351,6 +376,7 @@ void labSwapBuffers()
   if (drawReplay.active)
     return;
   glutSwapBuffers();
+  ++framesSwapped;
   if (afterFrame != nullptr)
     afterFrame();
 }

@@ -12,6 +12,8 @@
 //   order=ROW:LETTERS    that row's glTranslatef (t), glRotatef (r) and
 //                        glScalef (s) written in another order, srt say
 //   window=WIDTHxHEIGHT  the window of that many pixels, reshaped to it
+//   pixel=COLUMN,ROW     no call changed: the pixel whose history is shown,
+//                        from the top left
 // joined by '&', rows numbered from 1 as the how-it-works page's table is.
 #pragma once
 
@@ -32,6 +34,8 @@ struct LabSwitches {
   std::string transformOrder = "trs";
   int windowWidth = 0;  // 0: the window as it is
   int windowHeight = 0;
+  int pixelColumn = -1;  // -1: no pixel's history
+  int pixelRow = -1;
 };
 
 extern LabSwitches labSwitches;
@@ -80,6 +84,13 @@ struct DrawReplay {
 };
 
 extern DrawReplay drawReplay;
+
+// The box of the last glOrtho the viewer asked for: left, right, bottom,
+// top, near, far.
+extern double lastOrtho[6];
+
+// The frames the viewer has swapped in.
+extern long framesSwapped;
 
 // The stand-ins, which lab_calls.h puts in place of the real calls.
 void labEnable(GLenum capability);

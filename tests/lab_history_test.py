@@ -1,6 +1,7 @@
 """The lab's frame renderer's pixel histories (scene-lab-frames --pixel) and
 its switches of a row's transforms and of the window's shape, under a
-display: each history ends in the colour of the frame it wrote, follows the
+display: each history ends in the colour of the frame it wrote, is the
+reference history (tests/reference/lab/histories.txt) draw for draw, follows the
 switches (the last draw wins with the depth test off, a hidden row's draws
 are gone, without the clear every draw meets its own depth), names the
 outline hidden at its face's own depth; a window switched to a shape draws
@@ -20,6 +21,7 @@ import unittest
 
 import answers_help  # noqa: F401
 from case_runner import run_cases
+from lab_histories import history_difference, reference_histories
 
 LAB_FRAMES, FRAMES = sys.argv[1:3]
 del sys.argv[1:3]
@@ -125,6 +127,14 @@ class PixelHistoryTest(unittest.TestCase):
                     self.assertTrue(line.endswith("hidden by the depth test behind the depth before the frame"),
                                     lines)
                 self.assertEqual(lines[0].split(": ", 1)[1], lines[-1].split(": ", 1)[1])
+
+    def test_the_histories_are_the_reference_histories_draw_for_draw(self):
+        for switches, script, expected in reference_histories():
+            with self.subTest(switches=switches):
+                found, _ = histories(switches, list(expected), self.work, script)
+                self.assertEqual(list(found), list(expected))
+                for pixel, lines in found.items():
+                    self.assertIsNone(history_difference(lines, expected[pixel]), pixel)
 
     def test_a_pixel_outside_the_window_is_refused(self):
         for pixel in ["600,0", "0,600", "-1,0", "1", "1,2,3"]:

@@ -15,7 +15,7 @@ TEST(LabSwitchesTest, AreReadAndWrittenBackTheSame)
 {
   LabSwitches switches;
   ASSERT_EQ(parseSwitches("#depth=off&pushpop=14&projection=perspective&clear=off&outlines=off"
-                          "&hide=1,9,14&order=3:srt&window=1200x600",
+                          "&hide=1,9,14&order=3:srt&window=1200x600&pixel=0,599",
                           switches),
             "");
   EXPECT_FALSE(switches.depthTest);
@@ -29,8 +29,11 @@ TEST(LabSwitchesTest, AreReadAndWrittenBackTheSame)
   EXPECT_EQ(switches.transformOrder, "srt");
   EXPECT_EQ(switches.windowWidth, 1200);
   EXPECT_EQ(switches.windowHeight, 600);
+  EXPECT_EQ(switches.pixelColumn, 0);
+  EXPECT_EQ(switches.pixelRow, 599);
   EXPECT_EQ(formatSwitches(switches), "depth=off&pushpop=14&projection=perspective&clear=off"
-                                      "&outlines=off&hide=1,9,14&order=3:srt&window=1200x600");
+                                      "&outlines=off&hide=1,9,14&order=3:srt&window=1200x600"
+                                      "&pixel=0,599");
 }
 
 TEST(LabSwitchesTest, AsTheProgramHasThemAreNoFragment)
@@ -45,11 +48,12 @@ TEST(LabSwitchesTest, AsTheProgramHasThemAreNoFragment)
 TEST(LabSwitchesTest, AFragmentWithAnyPartThatIsNoSwitchIsRefusedWhole)
 {
   for (const char* fragment :
-       {"depth=of",     "depth=off&clear", "pushpop=0",       "pushpop=15",  "pushpop=4x",
-        "hide=",        "hide=1,,2",       "hide=1,",         "hide=0",      "projection=fisheye",
-        "outlines=on",  "order=1",         "order=1:",        "order=1:tr",  "order=1:trr",
-        "order=15:srt", "order=:srt",      "window=600",      "window=600x", "window=x600",
-        "window=0x600", "window=600x4097", "window=600x600x2"}) {
+       {"depth=of",     "depth=off&clear", "pushpop=0",        "pushpop=15",  "pushpop=4x",
+        "hide=",        "hide=1,,2",       "hide=1,",          "hide=0",      "projection=fisheye",
+        "outlines=on",  "order=1",         "order=1:",         "order=1:tr",  "order=1:trr",
+        "order=15:srt", "order=:srt",      "window=600",       "window=600x", "window=x600",
+        "window=0x600", "window=600x4097", "window=600x600x2", "pixel=1",     "pixel=-1,0",
+        "pixel=1,2,3",  "pixel=4096,0"}) {
     LabSwitches switches;
     EXPECT_NE(parseSwitches(fragment, switches), "") << fragment;
     EXPECT_EQ(formatSwitches(switches), "") << fragment << " left a switch set";

@@ -18,6 +18,7 @@ import tempfile
 import answers_help  # noqa: F401
 import web_test
 from case_runner import run_cases
+from lab_histories import history_difference, reference_histories
 from web_browser import ENGINES, close_browsers_when_terminated, close_open_browsers
 
 LAB_STATES = os.path.join(web_test.SOURCE_DIR, "tests", "reference", "lab", "states.txt")
@@ -145,6 +146,87 @@ class TestLabFrames(LabTest):
                 self.assertEqual(exactly_differing(self.own_frame(script), frame), 0)
 
 
+# The history listed for a pixel picked through the address, once read.
+HISTORY_READ = ("document.getElementById('pixel-said').textContent.startsWith(%r)")
+HISTORY = "return Array.from(document.querySelectorAll('#pixel-history li'), item => item.textContent)"
+
+
+class TestPixelHistory(LabTest):
+    def show_history(self, switches, pixel):
+        column, row = pixel
+        self.browser.run("location.hash = arguments[0]", "&".join(filter(None, [switches, "pixel=%d,%d" % pixel])))
+        self.wait_for(HISTORY_READ % ("Pixel %d, %d:" % (column, row)), seconds=60)
+        return self.browser.run(HISTORY)
+
+    def test_the_page_lists_the_lab_renderer_s_history_draw_for_draw(self):
+        for switches, script, expected in reference_histories():
+            with self.subTest(switches=switches):
+                self.set_address(switches)
+                self.start_again()
+                self.play(" ".join(script))
+                for pixel, lines in expected.items():
+                    listed = self.show_history(switches, pixel)
+                    self.assertIsNone(history_difference(listed, lines), "%s at %s" % (switches, pixel))
+                    self.assertFalse(self.control("run"), "the orbit runs on under a history")
+
+    def test_the_marker_moves_with_the_arrows_and_enter_or_a_click_picks_its_pixel(self):
+        if web_test.ENGINE == "firefox":
+            self.skipTest("Firefox's window has no focus in a display without a window manager")
+        self.set_address("")
+        self.start_again()
+        self.browser.run("document.getElementById('canvas').focus()")
+        self.browser.press("\ue014", "\ue014", "\ue015")
+        self.browser.press("\ue014", shift=True)
+        self.browser.press("\ue007")
+        self.wait_for(HISTORY_READ % "Pixel 312, 301:")
+        self.assertEqual(self.link(), "#pixel=312,301")
+        self.assertEqual(self.browser.run("return document.activeElement.id"), "canvas")
+        picture = self.browser.run("const r = document.getElementById('canvas').getBoundingClientRect();"
+                                   " return [r.left, r.top, r.width]")
+        self.browser.run("const [left, top, width] = arguments[0];"
+                         " const c = document.getElementById('canvas'), scale = width / c.width;"
+                         " c.dispatchEvent(new MouseEvent('click', {bubbles: true,"
+                         " clientX: left + 100.5 * scale, clientY: top + 7.5 * scale}))", picture)
+        self.wait_for(HISTORY_READ % "Pixel 100, 7:")
+        self.assertEqual(self.browser.run(HISTORY)[-1], "on the screen: colour (0, 0, 0), depth 1")
+        self.browser.press("\ue00c")
+        self.wait_for("document.getElementById('pixel-history').children.length === 0")
+        self.assertEqual(self.link(), "#")
+
+    def test_a_window_s_shape_is_reshaped_to_and_held_in_the_address(self):
+        self.set_address("window=1200x600")
+        self.assertEqual(self.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height]"),
+                         [1200, 600])
+        self.assertEqual(self.control("window-shape", "value"), "1200x600")
+        self.assertEqual(self.control("window-readout", "textContent"),
+                         "reshape(1200, 600) asks for glOrtho(-60, 60, -30, 30, 0.1, 100)")
+        self.set_address("window=301x599")
+        self.assertEqual(self.control("window-shape", "value"), "other")
+        self.assertEqual(self.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height]"),
+                         [301, 599])
+        self.set_address("")
+        self.assertEqual(self.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height]"),
+                         [600, 600])
+
+    def test_each_switch_shows_the_code_it_changes_as_switched(self):
+        self.set_address("pushpop=4&order=9:srt")
+        code = self.browser.run("return Object.fromEntries(Array.from(document.querySelectorAll('.switch-code'),"
+                                " d => [d.querySelector('pre:last-of-type').id, d.querySelectorAll('pre')[0].textContent"
+                                " + '\\n=>\\n' + d.querySelector('pre:last-of-type').textContent]))")
+        self.assertEqual(sorted(code), sorted("code-" + name for name in
+                                              ["depth", "clear", "outlines", "pushpop", "order", "hide", "projection",
+                                               "window"]))
+        self.assertTrue(code["code-order"].endswith("=>\nglScalef(object.scale.x, object.scale.y, object.scale.z);\n"
+                                                    "for (const Rotation& rotation : object.rotations)\n"
+                                                    "  if (rotation.degrees != 0)\n"
+                                                    "    glRotatef(rotation.degrees, rotation.axis.x, rotation.axis.y,"
+                                                    " rotation.axis.z);\n"
+                                                    "glTranslatef(object.translation.x, object.translation.y,"
+                                                    " object.translation.z);"), code["code-order"])
+        self.assertIn("left out for row 4", code["code-pushpop"])
+        self.assertTrue(code["code-depth"].startswith("glEnable(GL_DEPTH_TEST);\n=>\nglDisable"))
+
+
 class TestLabControls(LabTest):
     def setUp(self):
         self.set_address("")
@@ -175,12 +257,16 @@ class TestLabControls(LabTest):
                 self.assertTrue(self.control("unknown-switches", "hidden"), "the lab does not know " + switches)
 
     def test_every_control_is_reached_with_tab_and_the_letters_still_steer(self):
+        # Each switch is followed by the disclosure of its code.
+        code = "SUMMARY"
+        expected = (["canvas", "depth", code, "clear", code, "pushpop", code, "outlines", code, "ortho", code] +
+                    ["row-%d" % row for row in range(1, 15)] +
+                    [code, "order-row", "order", code, "window-shape", code, "run", "tick", "restart", "say", "link"])
         walk = []
-        for _ in range(24):
+        for _ in expected:
             self.browser.press("\ue004")
             walk.append(self.browser.run(FOCUSED))
-        self.assertEqual(walk, ["depth", "clear", "pushpop", "outlines", "ortho"] +
-                         ["row-%d" % row for row in range(1, 15)] + ["run", "tick", "restart", "say", "link"])
+        self.assertEqual(walk, expected)
         # With the focus on a switch, a letter is still the viewer's.
         self.browser.run("document.getElementById('depth').focus()")
         self.browser.press("x")
