@@ -1,10 +1,10 @@
 // The lab's frame renderer: draws the viewer's frame with the lab's
 // switches, through the same stand-ins as the lab's page, and writes it as a
-// PNG file. It draws what the page shows when it is started again, stopped,
-// switched and stepped on one tick at a time: the start frame as the program
-// draws it, the start frame again with the switches, and, after the script's
-// ticks, their last frame with the switches. Only the frames a left-out
-// glClear piles up depend on that order.
+// PNG file. It draws what the page shows when it is switched, started again,
+// stopped and stepped on one tick at a time: the start frame as the program
+// draws it, the start frame again with the switches, and a frame with the
+// switches after each of the script's ticks, as the program draws a frame
+// at every tick. Only the frames a left-out glClear piles up depend on that.
 //
 // Usage: scene-lab-frames [--switches FRAGMENT] [--size WIDTHxHEIGHT]
 //                         [--keys TICK:KEYS]... [--ticks N] OUT
@@ -64,10 +64,10 @@ int main(int argc, char* argv[])
   labSwitches = switches;
   reshape(script.width, script.height);
   display();
-  for (long tick = 1; tick <= script.ticks; ++tick)
+  for (long tick = 1; tick <= script.ticks; ++tick) {
     playTick(script, tick);
-  if (script.ticks > 0)
     display();
+  }
   problem = writePng(words[0], readShownFrame(script.width, script.height));
   if (!problem.empty()) {
     std::fprintf(stderr, "scene-lab-frames: %s\n", problem.c_str());

@@ -27,8 +27,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void labRun(int running) { glutIdleFunc(running 
 // The viewer's own idle, once: one orbit step and a redisplay.
 extern "C" EMSCRIPTEN_KEEPALIVE void labTick() { idle(); }
 
+// Started again, the program would open a window of its own: the next frame
+// is drawn on a cleared picture, even where the frames themselves clear
+// nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE void labRestart()
 {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   initCamera();
   glutPostRedisplay();
 }

@@ -1,8 +1,9 @@
 """Browser tests of the learner's lab (build-web/lab.html), in one engine at
 a time, with the browser layer and the checks of web_test.py (console,
-connections, time): each switch's stopped frame against the lab's frame
-renderer's picture of the same switch at the same tick, and turned back the
-viewer's own frame again, exactly; with no switch, the viewer's test page's
+connections, time): each switch's frame, started again and stepped a tick
+a frame, against the lab's frame renderer's picture of the same switch at
+the same tick, and turned back the viewer's own frame again, exactly; the
+picture cleared when started again with the clear off; with no switch, the viewer's test page's
 frames, exactly; the switches held in the address; the keyboard alone; the
 camera's variables; the view from outside; and axe-core's audit.
 
@@ -22,22 +23,36 @@ from web_browser import ENGINES, close_browsers_when_terminated, close_open_brow
 
 LAB_STATES = os.path.join(web_test.SOURCE_DIR, "tests", "reference", "lab", "states.txt")
 
+# With the clear off, a picture piles up a frame a tick, and with them each
+# frame's pixels that an engine settles its own way. Measured at tick 40,
+# pixels of 360,000 that differ: Chromium 1,164, Firefox and WebKit 80; one
+# tick more or fewer differs by 477 to 493, and the frames of the ticks
+# drawn as one, by 18,045. Chromium tells only the second apart.
+MOST_DIFFERING_PILED = {"chromium": 2000, "firefox": 400, "webkit": 400}
+
 # Starts the lab again, stopped, at tick 0: the start frame as the program
-# draws it.
+# draws it, on a cleared picture.
 START_AGAIN = """const run = document.getElementById('run');
 if (run.checked) run.click();
 document.getElementById('restart').click();"""
 
 # Plays a frame script's ticks with the lab's own controls: the keys due at
-# each tick, typed, then the one-tick button.
-PLAY_TICKS = """const [keysAt, ticks] = arguments;
+# each tick, typed, then the one-tick button; one tick an animation frame,
+# each drawn before the next, as a person's clicks come, or all in one go.
+PLAY_TICKS = """const [keysAt, ticks, perFrame, done] = arguments;
 const tick = document.getElementById('tick');
-for (let at = 1; at <= ticks; ++at) {
-  for (const key of keysAt[at] || '')
-    for (const type of ['keydown', 'keyup'])
-      document.body.dispatchEvent(new KeyboardEvent(type, {key: key, bubbles: true, cancelable: true}));
-  tick.click();
-}"""
+let at = 0;
+(function step() {
+  while (at < ticks) {
+    ++at;
+    for (const key of keysAt[at] || '')
+      for (const type of ['keydown', 'keyup'])
+        document.body.dispatchEvent(new KeyboardEvent(type, {key: key, bubbles: true, cancelable: true}));
+    tick.click();
+    if (perFrame) { requestAnimationFrame(step); return; }
+  }
+  done();
+})();"""
 
 FOCUSED = "const e = document.activeElement; return e.id || e.tagName"
 
@@ -105,9 +120,11 @@ class LabTest(web_test.PageTest):
         self.wait_for("document.getElementById('angle').textContent.startsWith('0 rad')")
         self.browser.next_frames()
 
-    def play(self, script):
+    def play(self, script, per_frame=False):
+        """Plays the script's ticks. Played in one go, only the last tick's
+        frame is drawn: the picture of a frame that clears is the same."""
         keys_at, ticks = parse_script(script)
-        self.browser.run(PLAY_TICKS, keys_at, ticks)
+        self.browser.run_async(PLAY_TICKS, keys_at, ticks, per_frame)
         self.browser.next_frames()
 
     def own_frame(self, script):
@@ -123,11 +140,12 @@ class TestLabFrames(LabTest):
         for picture, switches, script in lab_states():
             with self.subTest(switches=switches, script=script):
                 own = self.own_frame(script)
-                self.set_address("")
-                self.start_again()
+                # Started again with the switch set, as a person would.
                 self.set_address(switches)
-                self.play(script)
-                self.assert_canvas_shows(picture, "the switch %s draws another frame" % switches)
+                self.start_again()
+                self.play(script, per_frame=True)
+                self.assert_canvas_shows(picture, "the switch %s draws another frame" % switches,
+                                         MOST_DIFFERING_PILED[web_test.ENGINE] if "clear=off" in switches else None)
                 self.set_address("")
                 self.assertEqual(exactly_differing(self.browser.canvas_png(), own), 0,
                                  "turned back from %s, the frame is not the viewer's own" % switches)
@@ -164,6 +182,14 @@ class TestLabControls(LabTest):
                       message="a fragment that names no switch is not said to be so")
         self.assertTrue(self.control("depth") and not self.control("perspective"))
         self.assertEqual(self.link(), "#")
+
+    def test_started_again_with_the_clear_off_the_picture_begins_cleared(self):
+        self.set_address("clear=off")
+        self.start_again()
+        self.play("--keys 1:iiii --ticks 30", per_frame=True)
+        self.start_again()
+        self.assert_canvas_shows(os.path.join(web_test.SOURCE_DIR, "docs", "start.png"),
+                                 "started again, the start frame was drawn on the frames before")
 
     def test_every_link_of_the_how_it_works_page_sets_its_switch(self):
         with open(os.path.join(web_test.SOURCE_DIR, "docs", "how-it-works.md"), encoding="utf-8") as page:

@@ -387,11 +387,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(status, 0, "the test page refused the script " + script)
         self.browser.next_frames()
 
-    def assert_canvas_shows(self, picture, message=None):
-        """The canvas is PICTURE but for the pixels this engine settles its own way."""
+    def assert_canvas_shows(self, picture, message=None, most=None):
+        """The canvas is PICTURE but for the pixels this engine settles its
+        own way: MOST, or those of one frame."""
         differing = differing_pixels(self.browser.canvas_png(), picture)
         print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
-        self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE], message)
+        self.assertLessEqual(differing, most or MOST_DIFFERING_PIXELS[ENGINE], message)
 
     def status(self):
         return self.browser.run("return document.getElementById('status').textContent")
