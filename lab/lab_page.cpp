@@ -1,6 +1,7 @@
 // What the lab's page calls in the viewer, beside what the viewer's page
 // calls (web/page_calls.cpp): its switches, the orbit run or stopped, one
-// tick at a time, a start again, and the camera's state for its panel.
+// tick at a time, a start again, and the camera's state for its panel and
+// its angle, from which a test counts the ticks.
 
 #include <emscripten.h>
 
@@ -48,3 +49,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const double* labCamera()
   // clang-format on
   return state.data();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE double orbitAngle() { return angle; }
