@@ -1,13 +1,14 @@
 // The lab's frame renderer: draws the viewer's frame with the lab's
 // switches, through the same stand-ins as the lab's page, and writes it as a
-// PNG file. It draws what the page shows when it is started again, stopped,
-// switched and stepped on one tick at a time: the start frame as the program
-// draws it, the start frame again with the switches, and, after the script's
-// ticks, their last frame with the switches. Only the frames a left-out
-// glClear piles up depend on that order. With --pixel it also prints the
-// history of each pixel named (column and row from the top left) in that
-// last frame, as the lab's page lists it, a blank line after each, as it
-// does for a pixel=COLUMN,ROW among the switches.
+// PNG file. It draws what the page shows when it is switched, started again,
+// stopped and stepped on one tick at a time: the start frame as the program
+// draws it, the start frame again with the switches, and a frame with the
+// switches after each of the script's ticks, as the program draws a frame
+// at every tick. Only the frames a left-out glClear piles up depend on that.
+// With --pixel it also prints the history of each pixel named (column and
+// row from the top left) in the last frame, as the lab's page lists it, a
+// blank line after each, as it does for a pixel=COLUMN,ROW among the
+// switches.
 //
 // Usage: scene-lab-frames [--switches FRAGMENT] [--pixel COLUMN,ROW]...
 //                         [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] OUT
@@ -113,10 +114,10 @@ int main(int argc, char* argv[])
   labSwitches = switches;
   reshape(script.width, script.height);
   display();
-  for (long tick = 1; tick <= script.ticks; ++tick)
+  for (long tick = 1; tick <= script.ticks; ++tick) {
     playTick(script, tick);
-  if (script.ticks > 0)
     display();
+  }
   problem = writePng(words[0], readShownFrame(script.width, script.height));
   if (!problem.empty()) {
     std::fprintf(stderr, "scene-lab-frames: %s\n", problem.c_str());

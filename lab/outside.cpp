@@ -152,3 +152,7 @@ void drawOutside()
 
 // From the page's start on, each frame has its view from outside.
 extern "C" EMSCRIPTEN_KEEPALIVE void labShowOutside() { afterFrame = drawOutside; }
+
+// A restored context has none of the lost one's objects: the framebuffer is
+// made again for the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void labContextRestored() { framebuffer = 0; }

@@ -3,7 +3,8 @@ changes, as the program has them and as switched, read from src/ at the
 build, so that they cannot drift from the code: each switch's lines are
 found by what they say, and a switch whose lines are not found, or found
 more than once, stops the build. Each goes with the file and line it
-starts at and the section of the how-it-works page that explains it. The
+starts at and the heading of the how-it-works page's section that explains
+it. The
 switches take the place of @SWITCH_CODE@ in the lab's page, as an object
 by switch; the ones that need a value (a row, an order, a shape) have it
 put in by the page.
@@ -16,12 +17,12 @@ import os
 import re
 import sys
 
-HOW_IT_WORKS = "how-it-works.md"
-# The how-it-works page's sections, as the Markdown renderers name them.
-LIFE = HOW_IT_WORKS + "#1-the-programs-life"
-SCENE = HOW_IT_WORKS + "#2-the-scene-row-by-row"
-FRAME = HOW_IT_WORKS + "#3-one-frame-call-by-call"
-VIEW_BOX = HOW_IT_WORKS + "#5-the-view-box"
+# The how-it-works page's sections that explain them, by their headings:
+# the page, one file that may be opened on its own, names them in words.
+LIFE = "1. The program's life"
+SCENE = "2. The scene, row by row"
+FRAME = "3. One frame, call by call"
+VIEW_BOX = "5. The view box"
 
 
 def function_body(source, name):

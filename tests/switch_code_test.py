@@ -1,5 +1,6 @@
 """The code beside the lab's switches (lab/switch_code.py): each switch's
-lines are the program's own, at the line it names, and a source whose
+lines are the program's own, at the line it names, beside a section of
+the how-it-works page that is there, and a source whose
 switched lines are gone or doubled stops the build, naming them.
 
 Usage: switch_code_test.py SOURCE-DIR [unittest options]
@@ -53,17 +54,14 @@ class SwitchCodeTest(unittest.TestCase):
                     self.assertEqual([line.strip() for line in lines[at:at + len(shown)]],
                                      [line.strip() for line in shown])
                 self.assertTrue(switch["switched"] or name == "order")
-                self.assertTrue(switch["section"].startswith("how-it-works.md#"))
 
-    def test_the_sections_linked_are_the_how_it_works_pages_headings(self):
+    def test_the_sections_named_are_the_how_it_works_pages_headings(self):
         code, problem = written(SOURCE_DIR)
         self.assertIsNotNone(code, problem)
         with open(os.path.join(SOURCE_DIR, "docs", "how-it-works.md"), encoding="utf-8") as text:
             headings = [line[3:] for line in text.read().split("\n") if line.startswith("## ")]
-        anchors = {"-".join("".join(c for c in heading.lower() if c.isalnum() or c in " -").split())
-                   for heading in headings}
         for name, switch in code.items():
-            self.assertIn(switch["section"].split("#")[1], anchors, name)
+            self.assertIn(switch["section"], headings, name)
 
     def test_a_source_that_moved_away_from_the_switches_stops_the_build(self):
         for path, line, changed in [
