@@ -40,7 +40,7 @@ target_include_directories(scene-lab PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(scene-lab PRIVATE lab-viewer lab-web-platform)
 add_dependencies(scene-lab lab-shell)
 set(lab_exports _main,_pressKey,_orbitRadius,_orbitAngleStep,_resizeWindow,_holdDrawing)
-string(APPEND lab_exports ,_labSetSwitches,_labRun,_labTick,_labRestart,_labCamera,_labShowOutside,_labContextRestored)
+string(APPEND lab_exports ,_labSetSwitches,_labRun,_labTick,_labRestart,_labCamera,_labShowOutside)
 string(APPEND lab_exports ,_orbitAngle)
 string(APPEND lab_exports ,_labPixelHistory,_labViewBox,_labFramesSwapped)
 set_target_properties(scene-lab PROPERTIES

@@ -634,6 +634,8 @@ class TestLostContext(PageTest):
         lost = "!document.getElementById('gpu-lost').hidden"
         self.browser.run("loser.loseContext()")
         self.wait_for(lost)
+        # As the context went: drawing waits from here on.
+        others = self.other_pictures()
         angle = self.browser.run("return Module._orbitAngle()")
         self.browser.next_frames(MOVING_FRAMES)
         self.assertNotEqual(self.browser.run("return Module._orbitAngle()"), angle, "the orbit waited")
@@ -645,6 +647,9 @@ class TestLostContext(PageTest):
         self.assertEqual(self.said(), "The orbit turns about the x axis.", "the x key did nothing")
         self.browser.run("loser.restoreContext()")
         self.wait_for("!(%s)" % lost)
+        self.browser.next_frames()
+        if others:
+            self.assertNotEqual(self.other_pictures(), others, "the page's other pictures are where they were")
 
 
 class TestPacing(PageTest):
