@@ -88,38 +88,21 @@ bool drawMade(const std::string& call)
   return wanted;
 }
 
-// Width x height of a window from 1 to largestWindowSide pixels each way,
-// or false.
-bool windowSize(const std::string& text, int& width, int& height)
+// Two whole numbers with the separator between them, each from least to
+// most, or false: a window's width x height, a pixel's column,row.
+bool numberPair(const std::string& text, char separator, long least, long most, int& first,
+                int& second)
 {
   char* end = nullptr;
-  const long across = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != 'x')
+  const long one = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != separator)
     return false;
   const char* rest = end + 1;
-  const long down = std::strtol(rest, &end, 10);
-  if (end == rest || *end != '\0' || across < 1 || down < 1 || across > largestWindowSide ||
-      down > largestWindowSide)
+  const long other = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '\0' || one < least || other < least || one > most || other > most)
     return false;
-  width = static_cast<int>(across);
-  height = static_cast<int>(down);
-  return true;
-}
-
-// Column,row of a pixel, or false.
-bool pixelAt(const std::string& text, int& column, int& row)
-{
-  char* end = nullptr;
-  const long across = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != ',')
-    return false;
-  const char* rest = end + 1;
-  const long down = std::strtol(rest, &end, 10);
-  if (end == rest || *end != '\0' || across < 0 || down < 0 || across >= largestWindowSide ||
-      down >= largestWindowSide)
-    return false;
-  column = static_cast<int>(across);
-  row = static_cast<int>(down);
+  first = static_cast<int>(one);
+  second = static_cast<int>(other);
   return true;
 }
 
@@ -143,9 +126,13 @@ std::string takeSwitch(const std::string& name, const std::string& value, LabSwi
 {
   std::string problem = name + "=" + value + " is no switch";
   if (name == "window")
-    return windowSize(value, switches.windowWidth, switches.windowHeight) ? "" : problem;
+    return numberPair(value, 'x', 1, largestWindowSide, switches.windowWidth, switches.windowHeight)
+               ? ""
+               : problem;
   if (name == "pixel")
-    return pixelAt(value, switches.pixelColumn, switches.pixelRow) ? "" : problem;
+    return numberPair(value, ',', 0, largestWindowSide - 1, switches.pixelColumn, switches.pixelRow)
+               ? ""
+               : problem;
   if (name == "depth" && value == "off")
     switches.depthTest = false;
   else if (name == "clear" && value == "off")
