@@ -23,6 +23,12 @@
 #define glutWireCube labWireCube
 #define glutSolidSphere labSolidSphere
 #define gluCylinder labCylinder
+#define glBegin labBegin
+#define glVertex3f labVertex3f
+#define glEnd labEnd
+#define glTranslatef labTranslatef
+#define glRotatef labRotatef
+#define glScalef labScalef
 #define glutSwapBuffers labSwapBuffers
 #define glutPostRedisplay labPostRedisplay
 // NOLINTEND(cppcoreguidelines-macro-usage)

@@ -1,20 +1,27 @@
 // The lab's frame renderer: draws the viewer's frame with the lab's
 // switches, through the same stand-ins as the lab's page, and writes it as a
-// PNG file. It draws what the page shows when it is started again, stopped,
-// switched and stepped on one tick at a time: the start frame as the program
-// draws it, the start frame again with the switches, and, after the script's
-// ticks, their last frame with the switches. Only the frames a left-out
-// glClear piles up depend on that order.
+// PNG file. It draws what the page shows when it is switched, started again,
+// stopped and stepped on one tick at a time: the start frame as the program
+// draws it, the start frame again with the switches, and a frame with the
+// switches after each of the script's ticks, as the program draws a frame
+// at every tick. Only the frames a left-out glClear piles up depend on that.
+// With --pixel it also prints the history of each pixel named (column and
+// row from the top left) in the last frame, as the lab's page lists it, a
+// blank line after each, as it does for a pixel=COLUMN,ROW among the
+// switches.
 //
-// Usage: scene-lab-frames [--switches FRAGMENT] [--size WIDTHxHEIGHT]
-//                         [--keys TICK:KEYS]... [--ticks N] OUT
+// Usage: scene-lab-frames [--switches FRAGMENT] [--pixel COLUMN,ROW]...
+//                         [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] OUT
 
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "camera.h"
 #include "frame_script.h"
+#include "pixel_history.h"
 #include "png_frame.h"
 #include "scene.h"
 #include "switches.h"
@@ -23,8 +30,38 @@
 
 namespace {
 
-constexpr char usageText[] = "usage: scene-lab-frames [--switches FRAGMENT] [--size WIDTHxHEIGHT]"
-                             " [--keys TICK:KEYS]... [--ticks N] OUT\n";
+constexpr char usageText[] = "usage: scene-lab-frames [--switches FRAGMENT] [--pixel COLUMN,ROW]..."
+                             " [--size WIDTHxHEIGHT] [--keys TICK:KEYS]... [--ticks N] OUT\n";
+
+struct Pixel {
+  int column, row;
+};
+
+// Takes each --pixel and its value out of words. Returns an empty string, or
+// what is wrong with one.
+std::string takePixels(std::vector<std::string>& words, std::vector<Pixel>& pixels)
+{
+  for (std::size_t at = 0; at < words.size();) {
+    if (words[at] != "--pixel") {
+      ++at;
+      continue;
+    }
+    if (at + 1 == words.size())
+      return "--pixel takes COLUMN,ROW";
+    const char* text = words[at + 1].c_str();
+    char* end = nullptr;
+    const long column = std::strtol(text, &end, 10);
+    const bool hasComma = end != text && *end == ',';
+    const char* rowText = hasComma ? end + 1 : end;
+    const long row = std::strtol(rowText, &end, 10);
+    if (!hasComma || end == rowText || *end != '\0' || column < 0 || row < 0 ||
+        column > std::numeric_limits<int>::max() || row > std::numeric_limits<int>::max())
+      return "--pixel takes COLUMN,ROW";
+    pixels.push_back({static_cast<int>(column), static_cast<int>(row)});
+    words.erase(words.begin() + static_cast<long>(at), words.begin() + static_cast<long>(at) + 2);
+  }
+  return "";
+}
 
 int usage(const std::string& problem)
 {
@@ -42,7 +79,10 @@ int main(int argc, char* argv[])
     return 0;
   }
   FrameScript script;
-  std::string problem = takeScriptOptions(words, script);
+  std::vector<Pixel> pixels;
+  std::string problem = takePixels(words, pixels);
+  if (problem.empty())
+    problem = takeScriptOptions(words, script);
   if (!problem.empty())
     return usage(problem);
   LabSwitches switches;
@@ -54,6 +94,16 @@ int main(int argc, char* argv[])
   }
   if (words.size() != 1 || words[0].rfind("--", 0) == 0)
     return usage("give the switches first, then one OUT");
+  if (switches.windowWidth != 0) {
+    script.width = switches.windowWidth;
+    script.height = switches.windowHeight;
+  }
+  if (switches.pixelColumn >= 0)
+    pixels.push_back({switches.pixelColumn, switches.pixelRow});
+  for (const Pixel& pixel : pixels)
+    if (pixel.column < 0 || pixel.row < 0 || pixel.column >= script.width ||
+        pixel.row >= script.height)
+      return usage("a --pixel lies outside the window");
 
   startHarness();
   if (!useWindow(script.width, script.height)) {
@@ -64,14 +114,21 @@ int main(int argc, char* argv[])
   labSwitches = switches;
   reshape(script.width, script.height);
   display();
-  for (long tick = 1; tick <= script.ticks; ++tick)
+  for (long tick = 1; tick <= script.ticks; ++tick) {
     playTick(script, tick);
-  if (script.ticks > 0)
     display();
+  }
   problem = writePng(words[0], readShownFrame(script.width, script.height));
   if (!problem.empty()) {
     std::fprintf(stderr, "scene-lab-frames: %s\n", problem.c_str());
     return 1;
+  }
+  for (const Pixel& pixel : pixels) {
+    std::printf("pixel %d,%d\n", pixel.column, pixel.row);
+    for (const std::string& line :
+         historyLines(pixelHistory(pixel.column, pixel.row, script.height, display)))
+      std::printf("%s\n", line.c_str());
+    std::printf("\n");
   }
   return 0;
 }

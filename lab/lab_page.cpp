@@ -1,6 +1,7 @@
 // What the lab's page calls in the viewer, beside what the viewer's page
 // calls (web/page_calls.cpp): its switches, the orbit run or stopped, one
-// tick at a time, a start again, and the camera's state for its panel.
+// tick at a time, a start again, and the camera's state for its panel and
+// its angle, from which a test counts the ticks.
 
 #include <emscripten.h>
 
@@ -27,8 +28,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void labRun(int running) { glutIdleFunc(running 
 // The viewer's own idle, once: one orbit step and a redisplay.
 extern "C" EMSCRIPTEN_KEEPALIVE void labTick() { idle(); }
 
+// Started again, the program would open a window of its own: the next frame
+// is drawn on a cleared picture, even where the frames themselves clear
+// nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE void labRestart()
 {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   initCamera();
   glutPostRedisplay();
 }
@@ -44,3 +49,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const double* labCamera()
   // clang-format on
   return state.data();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE double orbitAngle() { return angle; }

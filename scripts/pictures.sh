@@ -79,6 +79,22 @@ while read -r path switches script; do
     die "The lab's frame renderer failed on $path"
 done <"$project_root/tests/reference/lab/states.txt"
 
+histories=tests/reference/lab/histories.txt
+step "Writing the lab's pixel histories, $histories"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-history.XXXXXX")
+{
+  echo "# What scene-lab-frames prints of four pixels at tick 40: where an outline is hidden at its face's"
+  echo "# depth, where a bar, a slab and a block pile up, on an axis, on the background. Each run follows"
+  echo "# a line '## SWITCHES | SCRIPT'. Written by scripts/pictures.sh; the lab's desktop and browser tests"
+  echo "# compare the histories with it, draw for draw."
+  for switches in "" depth=off hide=3; do
+    echo "## $switches | --ticks 40"
+    "$project_root/build/tools/lab/scene-lab-frames" --switches "$switches" --pixel 289,420 --pixel 268,406 \
+      --pixel 300,300 --pixel 0,0 --ticks 40 "$scratch/frame.png" || die "The lab's frame renderer failed on $switches"
+  done
+} >"$project_root/$histories"
+rm -rf "$scratch"
+
 step "Rendering the animated orbit"
 strip=$(mktemp -d "${TMPDIR:-/tmp}/scene-viewer-orbit.XXXXXX")
 trap 'rm -rf "$strip"; stop_private_display' EXIT

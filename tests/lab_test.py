@@ -1,10 +1,13 @@
-"""Browser tests of the learner's lab (build-web/lab.html), in one engine at
-a time, with the browser layer and the checks of web_test.py (console,
-connections, time): each switch's stopped frame against the lab's frame
-renderer's picture of the same switch at the same tick, and turned back the
-viewer's own frame again, exactly; with no switch, the viewer's test page's
-frames, exactly; the switches held in the address; the keyboard alone; the
-camera's variables; the view from outside; and axe-core's audit.
+"""Browser tests of what the learner's lab (build-web/lab.html) adds to the
+viewer's page, whose own cases web_test.py runs on the lab too; in one
+engine at a time, with the browser layer and the checks of web_test.py
+(console, connections, time): each switch's frame, started again and
+stepped a tick a frame, against the lab's frame renderer's picture of the
+same switch at the same tick, and turned back the viewer's own frame again,
+exactly; started again with the clear off, a cleared picture; with no
+switch, the viewer's test page's frames, exactly; the
+switches held in the address; the keyboard on the switches; the camera's
+variables; the view from outside.
 
 Usage: lab_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
@@ -18,29 +21,17 @@ import tempfile
 import answers_help  # noqa: F401
 import web_test
 from case_runner import run_cases
+from lab_histories import history_difference, reference_histories
 from web_browser import ENGINES, close_browsers_when_terminated, close_open_browsers
 
 LAB_STATES = os.path.join(web_test.SOURCE_DIR, "tests", "reference", "lab", "states.txt")
 
-# Starts the lab again, stopped, at tick 0: the start frame as the program
-# draws it.
-START_AGAIN = """const run = document.getElementById('run');
-if (run.checked) run.click();
-document.getElementById('restart').click();"""
-
-# Plays a frame script's ticks with the lab's own controls: the keys due at
-# each tick, typed, then the one-tick button.
-PLAY_TICKS = """const [keysAt, ticks] = arguments;
-const tick = document.getElementById('tick');
-for (let at = 1; at <= ticks; ++at) {
-  for (const key of keysAt[at] || '')
-    for (const type of ['keydown', 'keyup'])
-      document.body.dispatchEvent(new KeyboardEvent(type, {key: key, bubbles: true, cancelable: true}));
-  tick.click();
-}"""
-
-FOCUSED = "const e = document.activeElement; return e.id || e.tagName"
-
+# With the clear off, a picture piles up a frame a tick, and with them each
+# frame's pixels that an engine settles its own way. Measured at tick 40,
+# pixels of 360,000 that differ: Chromium 1,164, Firefox and WebKit 80; one
+# tick more or fewer differs by 477 to 493, and the frames of the ticks
+# drawn as one, by 18,045. Chromium tells only the second apart.
+MOST_DIFFERING_PILED = {"chromium": 2000, "firefox": 400, "webkit": 400}
 
 def lab_states():
     """(picture, switches, script) for each row of the lab's reference table."""
@@ -49,21 +40,6 @@ def lab_states():
             if line.strip() and not line.startswith("#"):
                 picture, switches, script = line.split(None, 2)
                 yield os.path.join(web_test.SOURCE_DIR, picture), switches, script.strip()
-
-
-def parse_script(script):
-    """The keys due at each tick and the last tick of a 600 x 600 script."""
-    words = script.split()
-    keys_at, ticks = {}, 0
-    for option, value in zip(words[::2], words[1::2]):
-        if option == "--keys":
-            at, keys = value.split(":", 1)
-            keys_at[at] = keys_at.get(at, "") + keys
-        elif option == "--ticks":
-            ticks = int(value)
-        else:
-            raise ValueError("the lab plays no " + option)
-    return keys_at, ticks
 
 
 def exactly_differing(png, other):
@@ -80,13 +56,13 @@ def exactly_differing(png, other):
     return int(float(result.stderr.split()[0]))
 
 
-class LabTest(web_test.PageTest):
+class LabTest(web_test.LabPage, web_test.PageTest):
     """One lab page opened for the class."""
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.browser.open(web_test.page_url("lab.html"))
+        cls.browser.open(web_test.page_url(cls.page))
 
     def control(self, element_id, prop="checked"):
         return self.browser.run("return document.getElementById(arguments[0])[arguments[1]]", element_id, prop)
@@ -100,21 +76,10 @@ class LabTest(web_test.PageTest):
         self.wait_for("document.getElementById('link').getAttribute('href') === %r" % ("#" + switches))
         self.browser.next_frames()
 
-    def start_again(self):
-        self.browser.run(START_AGAIN)
-        self.wait_for("document.getElementById('angle').textContent.startsWith('0 rad')")
-        self.browser.next_frames()
-
-    def play(self, script):
-        keys_at, ticks = parse_script(script)
-        self.browser.run(PLAY_TICKS, keys_at, ticks)
-        self.browser.next_frames()
-
     def own_frame(self, script):
         """The frame of SCRIPT with every call as the program has it."""
         self.set_address("")
-        self.start_again()
-        self.play(script)
+        self.show_script(script)
         return self.browser.canvas_png()
 
 
@@ -123,11 +88,11 @@ class TestLabFrames(LabTest):
         for picture, switches, script in lab_states():
             with self.subTest(switches=switches, script=script):
                 own = self.own_frame(script)
-                self.set_address("")
-                self.start_again()
+                # Started again with the switch set, as a person would.
                 self.set_address(switches)
-                self.play(script)
-                self.assert_canvas_shows(picture, "the switch %s draws another frame" % switches)
+                self.show_script(script, per_frame=True)
+                self.assert_canvas_shows(picture, "the switch %s draws another frame" % switches,
+                                         MOST_DIFFERING_PILED[web_test.ENGINE] if "clear=off" in switches else None)
                 self.set_address("")
                 self.assertEqual(exactly_differing(self.browser.canvas_png(), own), 0,
                                  "turned back from %s, the frame is not the viewer's own" % switches)
@@ -137,12 +102,92 @@ class TestLabFrames(LabTest):
         viewer = []
         self.browser.open(web_test.page_url("test", "scene-viewer.html"))
         for _, script in states:
-            self.show_script(script)
+            web_test.PageTest.show_script(self, script)
             viewer.append(self.browser.canvas_png())
         self.browser.open(web_test.page_url("lab.html"))
         for (picture, script), frame in zip(states, viewer):
             with self.subTest(picture=os.path.relpath(picture, web_test.SOURCE_DIR)):
                 self.assertEqual(exactly_differing(self.own_frame(script), frame), 0)
+
+
+# The history listed for a pixel picked through the address, once read.
+HISTORY_READ = ("document.getElementById('pixel-said').textContent.startsWith(%r)")
+HISTORY = "return Array.from(document.querySelectorAll('#pixel-history li'), item => item.textContent)"
+
+
+class TestPixelHistory(LabTest):
+    def show_history(self, switches, pixel):
+        column, row = pixel
+        self.browser.run("location.hash = arguments[0]", "&".join(filter(None, [switches, "pixel=%d,%d" % pixel])))
+        self.wait_for(HISTORY_READ % ("Pixel %d, %d:" % (column, row)), seconds=60)
+        return self.browser.run(HISTORY)
+
+    def test_the_page_lists_the_lab_renderer_s_history_draw_for_draw(self):
+        for switches, script, expected in reference_histories():
+            with self.subTest(switches=switches):
+                self.set_address(switches)
+                self.show_script(" ".join(script))
+                for pixel, lines in expected.items():
+                    listed = self.show_history(switches, pixel)
+                    self.assertIsNone(history_difference(listed, lines), "%s at %s" % (switches, pixel))
+                    self.assertFalse(self.control("run"), "the orbit runs on under a history")
+
+    def test_the_marker_moves_with_the_arrows_and_enter_or_a_click_picks_its_pixel(self):
+        if web_test.ENGINE == "firefox":
+            self.skipTest("Firefox's window has no focus in a display without a window manager")
+        self.set_address("")
+        self.show_script("--ticks 0")
+        self.browser.run("document.getElementById('canvas').focus()")
+        self.browser.press("\ue014", "\ue014", "\ue015")
+        self.browser.press("\ue014", shift=True)
+        self.browser.press("\ue007")
+        self.wait_for(HISTORY_READ % "Pixel 312, 301:")
+        self.assertEqual(self.link(), "#pixel=312,301")
+        self.assertEqual(self.browser.run("return document.activeElement.id"), "canvas")
+        picture = self.browser.run("const r = document.getElementById('canvas').getBoundingClientRect();"
+                                   " return [r.left, r.top, r.width]")
+        self.browser.run("const [left, top, width] = arguments[0];"
+                         " const c = document.getElementById('canvas'), scale = width / c.width;"
+                         " c.dispatchEvent(new MouseEvent('click', {bubbles: true,"
+                         " clientX: left + 100.5 * scale, clientY: top + 7.5 * scale}))", picture)
+        self.wait_for(HISTORY_READ % "Pixel 100, 7:")
+        self.assertEqual(self.browser.run(HISTORY)[-1], "on the screen: colour (0, 0, 0), depth 1")
+        self.browser.press("\ue00c")
+        self.wait_for("document.getElementById('pixel-history').children.length === 0")
+        self.assertEqual(self.link(), "#")
+
+    def test_a_window_s_shape_is_reshaped_to_and_held_in_the_address(self):
+        self.set_address("window=1200x600")
+        self.assertEqual(self.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height]"),
+                         [1200, 600])
+        self.assertEqual(self.control("window-shape", "value"), "1200x600")
+        self.assertEqual(self.control("window-readout", "textContent"),
+                         "reshape(1200, 600) asks for glOrtho(-60, 60, -30, 30, 0.1, 100)")
+        self.set_address("window=301x599")
+        self.assertEqual(self.control("window-shape", "value"), "other")
+        self.assertEqual(self.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height]"),
+                         [301, 599])
+        self.set_address("")
+        self.assertEqual(self.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height]"),
+                         [600, 600])
+
+    def test_each_switch_shows_the_code_it_changes_as_switched(self):
+        self.set_address("pushpop=4&order=9:srt")
+        code = self.browser.run("return Object.fromEntries(Array.from(document.querySelectorAll('.switch-code'),"
+                                " d => [d.querySelector('pre:last-of-type').id, d.querySelectorAll('pre')[0].textContent"
+                                " + '\\n=>\\n' + d.querySelector('pre:last-of-type').textContent]))")
+        self.assertEqual(sorted(code), sorted("code-" + name for name in
+                                              ["depth", "clear", "outlines", "pushpop", "order", "hide", "projection",
+                                               "window"]))
+        self.assertTrue(code["code-order"].endswith("=>\nglScalef(object.scale.x, object.scale.y, object.scale.z);\n"
+                                                    "for (const Rotation& rotation : object.rotations)\n"
+                                                    "  if (rotation.degrees != 0)\n"
+                                                    "    glRotatef(rotation.degrees, rotation.axis.x, rotation.axis.y,"
+                                                    " rotation.axis.z);\n"
+                                                    "glTranslatef(object.translation.x, object.translation.y,"
+                                                    " object.translation.z);"), code["code-order"])
+        self.assertIn("left out for row 4", code["code-pushpop"])
+        self.assertTrue(code["code-depth"].startswith("glEnable(GL_DEPTH_TEST);\n=>\nglDisable"))
 
 
 class TestLabControls(LabTest):
@@ -165,6 +210,13 @@ class TestLabControls(LabTest):
         self.assertTrue(self.control("depth") and not self.control("perspective"))
         self.assertEqual(self.link(), "#")
 
+    def test_started_again_with_the_clear_off_the_picture_begins_cleared(self):
+        self.set_address("clear=off")
+        self.show_script("--keys 1:iiii --ticks 30", per_frame=True)
+        self.show_script("--ticks 0")
+        self.assert_canvas_shows(os.path.join(web_test.SOURCE_DIR, "docs", "start.png"),
+                                 "started again, the start frame was drawn on the frames before")
+
     def test_every_link_of_the_how_it_works_page_sets_its_switch(self):
         with open(os.path.join(web_test.SOURCE_DIR, "docs", "how-it-works.md"), encoding="utf-8") as page:
             links = re.findall(r"\(lab\.html#([^)]+)\)", page.read())
@@ -174,14 +226,7 @@ class TestLabControls(LabTest):
                 self.set_address(switches)
                 self.assertTrue(self.control("unknown-switches", "hidden"), "the lab does not know " + switches)
 
-    def test_every_control_is_reached_with_tab_and_the_letters_still_steer(self):
-        walk = []
-        for _ in range(24):
-            self.browser.press("\ue004")
-            walk.append(self.browser.run(FOCUSED))
-        self.assertEqual(walk, ["depth", "clear", "pushpop", "outlines", "ortho"] +
-                         ["row-%d" % row for row in range(1, 15)] + ["run", "tick", "restart", "say", "link"])
-        # With the focus on a switch, a letter is still the viewer's.
+    def test_with_the_focus_on_a_switch_the_letters_still_steer(self):
         self.browser.run("document.getElementById('depth').focus()")
         self.browser.press("x")
         self.wait_for("document.getElementById('axis').textContent === 'x'")
@@ -205,7 +250,7 @@ class TestLabControls(LabTest):
         self.browser.press("\ue015")
         self.wait_for("document.getElementById('link').getAttribute('href') ==="
                       " '#depth=off&pushpop=1&projection=perspective'")
-        self.start_again()
+        self.show_script("--ticks 0")
         self.browser.run("document.getElementById('tick').focus()")
         self.browser.press("\ue007")
         self.wait_for("document.getElementById('angle').textContent.startsWith('0.00872665 rad')",
@@ -213,7 +258,7 @@ class TestLabControls(LabTest):
         self.assertFalse(self.control("run"))
 
     def test_the_camera_s_variables_are_read_out_on_request_only(self):
-        self.start_again()
+        self.show_script("--ticks 0")
         self.browser.run("window.saidTimes = 0; new MutationObserver(() => ++saidTimes)"
                          ".observe(document.getElementById('said'), {childList: true, characterData: true, subtree: true});"
                          " const run = document.getElementById('run'); if (!run.checked) run.click();")
@@ -230,15 +275,11 @@ class TestLabControls(LabTest):
         for name, keys, switches in (("start", "", ""), ("moved out", "mmmmm", ""),
                                      ("moved out, perspective", "mmmmm", "projection=perspective")):
             self.set_address(switches)
-            self.start_again()
-            self.play("--keys 1:%s --ticks 1" % keys if keys else "--ticks 1")
+            self.show_script("--keys 1:%s --ticks 1" % keys if keys else "--ticks 1")
             seen[name] = self.browser.run("return document.getElementById('outside').toDataURL()")
         self.assertTrue(seen["start"] != seen["moved out"], "the eye moved out and the view from outside did not")
         self.assertTrue(seen["moved out"] != seen["moved out, perspective"],
                         "the view box is the same for a perspective")
-
-    def test_axe_finds_no_accessibility_violation(self):
-        self.assert_axe_finds_no_violation()
 
 
 def main():

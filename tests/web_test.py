@@ -12,6 +12,7 @@ Usage: web_test.py BUILD-WEB-DIR ENGINE [unittest options]
 """
 
 import collections
+import hashlib
 import itertools
 import math
 import os
@@ -232,6 +233,16 @@ return {view: [Math.min(document.documentElement.clientWidth, innerWidth), inner
   buffer: [canvas.width, canvas.height], ratio: devicePixelRatio,
   buttons: Array.from(document.querySelectorAll('#keys button')).map(box)}"""
 
+# Waits until the page has kept its place for ten frames in a row: a scroll
+# the browser animates moves it in every frame until it ends.
+SCROLL_ENDED = """const done = arguments[arguments.length - 1];
+let still = 0, last = scrollY;
+(function frame() {
+  still = scrollY === last ? still + 1 : 0;
+  last = scrollY;
+  if (still === 10) done(); else requestAnimationFrame(frame);
+})();"""
+
 # Every element attribute that could make a page reach another host.
 ADDRESSES_ON_PAGE = """return Array.from(document.querySelectorAll('[src], [href], [action], [srcset]'))
   .flatMap((e) => ['src', 'href', 'action', 'srcset'].map((a) => e.getAttribute(a)).filter((v) => v))
@@ -317,6 +328,24 @@ def colours_in(png, box, inset):
     return len(listed.splitlines()) - 1
 
 
+def parse_script(script):
+    """The keys due at each tick, the last tick and the window's size, if
+    it names one, of a frame script."""
+    words = script.split()
+    keys_at, ticks, size = {}, 0, None
+    for option, value in zip(words[::2], words[1::2]):
+        if option == "--keys":
+            at, keys = value.split(":", 1)
+            keys_at[at] = keys_at.get(at, "") + keys
+        elif option == "--ticks":
+            ticks = int(value)
+        elif option == "--size":
+            size = [int(side) for side in value.split("x")]
+        else:
+            raise ValueError("no frame script has " + option)
+    return keys_at, ticks, size
+
+
 def page_url(*path):
     """The file:// address of a page the build made."""
     return "file://" + os.path.join(BUILD_WEB, *path)
@@ -336,8 +365,16 @@ def host_of(request_line):
 class PageTest(unittest.TestCase):
     """One browser for the class; after each test, its console and the
     connections it made are checked. A browser that did not start once is
-    not waited for again, and no test may take longer than TEST_SECONDS."""
+    not waited for again, and no test may take longer than TEST_SECONDS.
+    The page is the viewer's (LabPage makes it the lab's)."""
 
+    page = "scene-viewer.html"
+    test_page = ("test", "scene-viewer.html")
+    title = "Snapshot of my Scene"
+    # What Tab reaches between the key buttons and the Licences.
+    stops_after_keys = ()
+    # The keys the focused picture takes from the browser.
+    keys_taken_on_the_picture = ()
     browser = None
     webgl = True
     webgl2 = True
@@ -387,11 +424,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual(status, 0, "the test page refused the script " + script)
         self.browser.next_frames()
 
-    def assert_canvas_shows(self, picture, message=None):
-        """The canvas is PICTURE but for the pixels this engine settles its own way."""
+    def other_pictures(self):
+        """What the page shows beside the viewer's picture, as data: addresses."""
+        return {}
+
+    def assert_canvas_shows(self, picture, message=None, most=None):
+        """The canvas is PICTURE but for the pixels this engine settles its
+        own way: MOST, or those of one frame."""
         differing = differing_pixels(self.browser.canvas_png(), picture)
         print("   %s: %d pixels differ" % (os.path.basename(picture), differing), file=sys.stderr)
-        self.assertLessEqual(differing, MOST_DIFFERING_PIXELS[ENGINE], message)
+        self.assertLessEqual(differing, most or MOST_DIFFERING_PIXELS[ENGINE], message)
 
     def status(self):
         return self.browser.run("return document.getElementById('status').textContent")
@@ -466,6 +508,66 @@ class PageTest(unittest.TestCase):
         return self.browser.canvas_png()
 
 
+# Starts the lab again, stopped, at tick 0: the start frame as the program
+# draws it, on a cleared picture.
+LAB_START_AGAIN = """const run = document.getElementById('run');
+if (run.checked) run.click();
+document.getElementById('restart').click();"""
+
+# Plays a frame script's ticks with the lab's own controls: the keys due at
+# each tick, typed, then the one-tick button; one tick an animation frame,
+# each drawn before the next, as a person's clicks come, or all in one go.
+LAB_PLAY_TICKS = """const [keysAt, ticks, perFrame, done] = arguments;
+const tick = document.getElementById('tick');
+let at = 0;
+(function step() {
+  while (at < ticks) {
+    ++at;
+    for (const key of keysAt[at] || '')
+      for (const type of ['keydown', 'keyup'])
+        document.body.dispatchEvent(new KeyboardEvent(type, {key: key, bubbles: true, cancelable: true}));
+    tick.click();
+    if (perFrame) { requestAnimationFrame(step); return; }
+  }
+  done();
+})();"""
+
+
+class LabPage:
+    """Puts a class of the viewer page's cases on the learner's lab, the
+    same page with the lab's panels added. The lab has no test hook: it
+    plays a frame script with its own controls."""
+
+    page = "lab.html"
+    test_page = ("lab.html",)
+    title = "Snapshot of my Scene: the learner's lab"
+    # The marker's keys: the arrows move it over the picture's pixels,
+    # Enter and Space pick its pixel.
+    keys_taken_on_the_picture = ("Enter", " ", "ArrowUp")
+    # Each switch is followed by the disclosure of its code.
+    stops_after_keys = (["depth", "SUMMARY", "clear", "SUMMARY", "pushpop", "SUMMARY", "outlines", "SUMMARY", "ortho",
+                         "SUMMARY"] + ["row-%d" % row for row in range(1, 15)] +
+                        ["SUMMARY", "order-row", "order", "SUMMARY", "window-shape", "SUMMARY", "run", "tick", "restart",
+                         "say", "link"])
+
+    def show_script(self, script, per_frame=False):
+        """Starts the lab again, stopped, and plays the script. Played in one
+        go, only the last tick's frame is drawn: the picture of a frame that
+        clears is the same."""
+        keys_at, ticks, size = parse_script(script)
+        if size:
+            self.assertEqual(self.browser.run("return [canvas.width, canvas.height]"), size)
+        self.browser.run(LAB_START_AGAIN)
+        self.wait_for("document.getElementById('angle').textContent.startsWith('0 rad')")
+        self.browser.next_frames()
+        self.browser.run_async(LAB_PLAY_TICKS, keys_at, ticks, per_frame)
+        self.browser.next_frames()
+
+    def other_pictures(self):
+        shown = self.browser.run("return document.getElementById('outside').toDataURL()")
+        return {"the view from outside": hashlib.sha1(shown.encode()).hexdigest()}
+
+
 class TestPageFrames(PageTest):
     def test_reference_states_look_as_on_the_desktop(self):
         self.browser.open(page_url("test", "scene-viewer.html"))
@@ -489,13 +591,14 @@ class TestPageFrames(PageTest):
 
 class TestLostContext(PageTest):
     def test_the_picture_comes_back_after_each_loss(self):
-        self.browser.open(page_url("test", "scene-viewer.html"))
+        self.browser.open(page_url(*self.test_page))
         if not self.browser.run("window.loser = document.getElementById('canvas').getContext('webgl')"
                                 ".getExtension('WEBGL_lose_context'); return !!loser"):
             self.skipTest("this browser cannot act out a lost context")
         picture = os.path.join(SOURCE_DIR, "tests", "reference", "stopped.png")
         script = dict(reference_states())[picture]
         self.show_script(script)
+        others = self.other_pictures()
         lost = "!document.getElementById('gpu-lost').hidden && document.getElementById('canvas').hidden"
         heap_before = None
         for loss in range(LOSSES):
@@ -508,6 +611,7 @@ class TestLostContext(PageTest):
                 self.wait_for("!(%s)" % lost)
                 self.browser.next_frames()
                 self.assert_canvas_shows(picture, "the picture came back otherwise")
+                self.assertEqual(self.other_pictures(), others, "the page's other pictures came back otherwise")
             # The first restore makes the emulation's buffers anew, and the
             # old ones go some seconds later: the heap is measured from there.
             if loss == 0:
@@ -523,13 +627,15 @@ class TestLostContext(PageTest):
         self.assertEqual(self.said(), "The orbit runs again at half a degree a tick, backwards.")
 
     def test_keys_and_buttons_act_and_the_orbit_ticks_on_while_the_picture_is_away(self):
-        self.browser.open(page_url("test", "scene-viewer.html"))
+        self.browser.open(page_url(*self.test_page))
         if not self.browser.run("window.loser = document.getElementById('canvas').getContext('webgl')"
                                 ".getExtension('WEBGL_lose_context'); return !!loser"):
             self.skipTest("this browser cannot act out a lost context")
         lost = "!document.getElementById('gpu-lost').hidden"
         self.browser.run("loser.loseContext()")
         self.wait_for(lost)
+        # As the context went: drawing waits from here on.
+        others = self.other_pictures()
         angle = self.browser.run("return Module._orbitAngle()")
         self.browser.next_frames(MOVING_FRAMES)
         self.assertNotEqual(self.browser.run("return Module._orbitAngle()"), angle, "the orbit waited")
@@ -541,12 +647,15 @@ class TestLostContext(PageTest):
         self.assertEqual(self.said(), "The orbit turns about the x axis.", "the x key did nothing")
         self.browser.run("loser.restoreContext()")
         self.wait_for("!(%s)" % lost)
+        self.browser.next_frames()
+        if others:
+            self.assertNotEqual(self.other_pictures(), others, "the page's other pictures are where they were")
 
 
 class TestPacing(PageTest):
     def test_each_frame_shown_ticks_once_and_shows_that_tick(self):
         self.browser.add_start_script(WATCH_PICTURES)
-        self.browser.open(page_url("test", "scene-viewer.html"))
+        self.browser.open(page_url(*self.test_page))
         # Where it could not be installed before, a frame passes before
         # every callback of the page's is marked.
         self.browser.run(WATCH_PICTURES)
@@ -579,7 +688,7 @@ class TestPacing(PageTest):
     def test_a_hidden_tab_does_not_tick(self):
         if ENGINE != "chromium":
             self.skipTest("tabs are opened and switched through Chromium's driver")
-        self.browser.open(page_url("test", "scene-viewer.html"))
+        self.browser.open(page_url(*self.test_page))
         self.browser.run("window.seen = []; document.addEventListener('visibilitychange',"
                          " () => seen.push([document.visibilityState, Module._orbitAngle()]))")
         viewer = self.browser.driver.current_window_handle
@@ -604,7 +713,7 @@ class TestLessMotion(PageTest):
     less_motion = True
 
     def test_starts_still_and_says_how_to_start_it(self):
-        self.browser.open(page_url("scene-viewer.html"))
+        self.browser.open(page_url(self.page))
         self.assertEqual(self.status(),
                          "The orbit is stopped, as this device asks for less motion: press k to start it.")
         still = self.shot_after()
@@ -618,7 +727,7 @@ class TestLessMotion(PageTest):
             self.skipTest("only Chromium's wish for less motion changes while a page is open")
         self.browser.ask_for_less_motion(False)
         try:
-            self.browser.open(page_url("scene-viewer.html"))
+            self.browser.open(page_url(self.page))
             self.browser.press("k")
             self.said()
             self.assertNotEqual(self.shot_after(), self.shot_after(MOVING_FRAMES), "it does not orbit")
@@ -648,7 +757,7 @@ class TestDenseScreens(PageTest):
             with self.subTest(ratio=ratio):
                 if ENGINE == "chromium":
                     self.browser.emulate_phone(800, 1000, ratio)
-                self.browser.open(page_url("test", "scene-viewer.html"))
+                self.browser.open(page_url(*self.test_page))
                 side = WINDOW_SIDE * ratio
                 self.assertEqual(self.browser.run("return [canvas.width, canvas.height]"), [side, side])
                 self.show_script(script)
@@ -665,7 +774,7 @@ class TestDenseScreens(PageTest):
         width, height, ratio = 412, 823, 1.75
         if ENGINE == "chromium":
             self.browser.emulate_phone(width, height, ratio)
-        self.browser.open(page_url("scene-viewer.html"))
+        self.browser.open(page_url(self.page))
         self.browser.next_frames(5)
         side = math.floor(width * ratio) if ENGINE == "chromium" else WINDOW_SIDE * self.ratio
         self.assertEqual(self.browser.run("return [canvas.width, canvas.height]"), [side, side])
@@ -704,7 +813,7 @@ class LivePageCases:
         return first
 
     def test_page_is_titled_with_a_canvas_of_the_window_size_and_no_focus_ring(self):
-        self.assertEqual(self.browser.run("return document.title"), "Snapshot of my Scene")
+        self.assertEqual(self.browser.run("return document.title"), self.title)
         self.assertEqual(self.browser.run(
             "const c = document.getElementById('canvas'); return [c.width, c.height];"), [600, 600])
         self.assertEqual(self.browser.run(
@@ -718,13 +827,14 @@ class LivePageCases:
         ring = ENGINE == "chromium"
         focused = ("const e = document.activeElement;"
                    " return [e.id || e.value || e.tagName, !arguments[0] || e.matches(':focus-visible')]")
+        stops = ["canvas"] + [text for text, _ in BUTTONS] + list(self.stops_after_keys) + ["SUMMARY"]
         walk = []
-        for _ in range(len(BUTTONS) + 2):
+        for _ in stops:
             self.browser.press("\ue004")
             walk.append(self.browser.run(focused, ring))
-        self.assertEqual(walk, [["canvas", True]] + [[text, True] for text, _ in BUTTONS] + [["SUMMARY", True]])
+        self.assertEqual(walk, [[stop, True] for stop in stops])
         self.browser.press("\ue004", shift=True)
-        self.assertEqual(self.browser.run(focused, ring), ["k", True], "Shift+Tab did not step back")
+        self.assertEqual(self.browser.run(focused, ring), [stops[-2], True], "Shift+Tab did not step back")
 
     def test_enter_and_space_on_a_button_act_once(self):
         if ENGINE == "firefox":
@@ -842,6 +952,10 @@ class LivePageCases:
         stopped = self.assert_still("j did not stop the orbit")
         # Escape, Enter, the up arrow and F1, as WebDriver names them.
         self.press("X", "J", "K", "I", "M", "Y", "Z", "1", " ", "\ue00c", "\ue007", "\ue013", "\ue031")
+        # Space scrolls a page taller than the window, as the lab is: the
+        # picture is looked at back at the top, once the scroll has ended.
+        self.browser.run_async(SCROLL_ENDED)
+        self.browser.run("scrollTo(0, 0)")
         self.assertEqual(stopped, self.shot_after(MOVING_FRAMES), "another key changed the picture")
 
     def test_x_changes_the_axis_of_the_stopped_orbit(self):
@@ -897,13 +1011,15 @@ class BrowserKeysCases:
             self.browser.press(key)
         self.browser.next_frames()
         seen = self.browser.run("return keysSeen.filter((k) => k[0] !== 'Shift')")
-        self.assertEqual(seen, [["Tab", False], ["Enter", False], [" ", False], ["ArrowUp", False],
-                                ["PageDown", False], ["F1", False], ["j", True], ["X", False]])
+        taken = self.keys_taken_on_the_picture
+        self.assertEqual(seen, [["Tab", False], ["Enter", "Enter" in taken], [" ", " " in taken],
+                                ["ArrowUp", "ArrowUp" in taken], ["PageDown", False], ["F1", False], ["j", True],
+                                ["X", False]])
 
 
 class TestSingleFilePage(LivePageCases, BrowserKeysCases, PageTest):
     def url(self):
-        return page_url("scene-viewer.html")
+        return page_url(self.page)
 
     def test_axe_finds_no_accessibility_violation(self):
         self.assert_axe_finds_no_violation()
@@ -1053,11 +1169,11 @@ class TestWithoutWebGL(PageTest):
     def test_says_it_needs_webgl_where_the_picture_would_be(self):
         if ENGINE == "chromium":
             self.browser.emulate_phone(320, 256, 1, touch=False)
-            self.browser.open(page_url("scene-viewer.html"), running=False)
+            self.browser.open(page_url(self.page), running=False)
             self.browser.next_frames()
             self.assert_message_fits("no-webgl", 320)
             self.browser.emulate_phone(800, 1000, 1, touch=False)
-        self.browser.open(page_url("scene-viewer.html"), running=False)
+        self.browser.open(page_url(self.page), running=False)
         self.browser.next_frames()
         shown = self.browser.run(
             "const word = document.getElementById('no-webgl');"
@@ -1084,7 +1200,7 @@ class TestWithoutScripts(PageTest):
     scripts = False
 
     def test_says_it_needs_javascript_and_offers_nothing_else(self):
-        self.browser.open(page_url("scene-viewer.html"), running=False)
+        self.browser.open(page_url(self.page), running=False)
         shown = self.browser.run(
             "const box = (id) => document.getElementById(id).getBoundingClientRect();"
             " const word = document.querySelector('#view noscript') ? document.getElementById('view').innerText : '';"
@@ -1110,7 +1226,7 @@ class TestWebGL1Only(PageTest):
         super().setUpClass()
 
     def test_runs_without_webgl_2(self):
-        self.browser.open(page_url("scene-viewer.html"))
+        self.browser.open(page_url(self.page))
         self.assertEqual(self.browser.run(
             "const probe = document.createElement('canvas');"
             " return [!!probe.getContext('webgl2'), !!document.createElement('canvas').getContext('webgl')]"),
@@ -1131,7 +1247,7 @@ class TestScreens(PageTest):
         for (width, height), ratio in itertools.product(PHONES, (2, 3)):
             with self.subTest(screen="%d x %d at %d" % (width, height, ratio)):
                 self.browser.emulate_phone(width, height, ratio)
-                self.browser.open(page_url("scene-viewer.html"))
+                self.browser.open(page_url(self.page))
                 layout = self.browser.run(LAYOUT)
                 self.assert_laid_out_within(layout, width, height)
                 self.assert_buffer_has_the_screen_s_pixels(layout, ratio)
@@ -1150,7 +1266,7 @@ class TestScreens(PageTest):
         if ENGINE != "chromium":
             self.skipTest("phones are emulated in Chromium")
         self.browser.emulate_phone(390, 844, 2)
-        self.browser.open(page_url("scene-viewer.html"))
+        self.browser.open(page_url(self.page))
         # Chromium's emulation signals a new density only with a new size:
         # neither a resize nor the media query's change comes for it alone.
         for (width, height), ratio in (((844, 390), 2), ((390, 844), 3), ((844, 390), 1)):
@@ -1173,7 +1289,7 @@ class TestScreens(PageTest):
             width, height = round(width), round(height)
             with self.subTest(screen="%d x %d at %g" % (width, height, ratio)):
                 self.browser.emulate_phone(width, height, ratio, touch=False)
-                self.browser.open(page_url("scene-viewer.html"))
+                self.browser.open(page_url(self.page))
                 self.browser.press("j")
                 self.said()
                 layout = self.browser.run(LAYOUT)
@@ -1202,7 +1318,7 @@ class TestScreens(PageTest):
     def test_zooming_in_never_shrinks_the_picture(self):
         if ENGINE == "chromium":
             self.skipTest("headless Chromium has no zoom of its own: the density test emulates it")
-        self.browser.open(page_url("scene-viewer.html"))
+        self.browser.open(page_url(self.page))
         largest_so_far = 0
         try:
             for step in range(ZOOM_STEPS + 1):
@@ -1230,7 +1346,7 @@ class TestScreens(PageTest):
         # title, but not the keys below it too, nor beside it.
         self.browser.set_window_size(500, 700)
         try:
-            self.browser.open(page_url("scene-viewer.html"))
+            self.browser.open(page_url(self.page))
             layout = self.browser.run(LAYOUT)
             width, height = layout["view"]
             self.assertLessEqual(width, 500)
@@ -1253,11 +1369,48 @@ class TestScreens(PageTest):
         try:
             for key, name in ((" ", "Space"), ("\ue00f", "Page Down")):
                 with self.subTest(key=name):
-                    self.browser.open(page_url("scene-viewer.html"))
+                    self.browser.open(page_url(self.page))
                     self.browser.press(key)
                     self.wait_for("scrollY > 0", message="%s did not scroll the page" % name)
         finally:
             self.browser.set_window_size(800, 1000)
+
+
+# The same cases on the lab.
+class TestLabLostContext(LabPage, TestLostContext):
+    pass
+
+
+class TestLabPacing(LabPage, TestPacing):
+    pass
+
+
+class TestLabLessMotion(LabPage, TestLessMotion):
+    pass
+
+
+class TestLabDenseScreens(LabPage, TestDenseScreens):
+    pass
+
+
+class TestLabPage(LabPage, TestSingleFilePage):
+    pass
+
+
+class TestLabWithoutWebGL(LabPage, TestWithoutWebGL):
+    pass
+
+
+class TestLabWithoutScripts(LabPage, TestWithoutScripts):
+    pass
+
+
+class TestLabWebGL1Only(LabPage, TestWebGL1Only):
+    pass
+
+
+class TestLabScreens(LabPage, TestScreens):
+    pass
 
 
 class TestPageThatNeverStarts(PageTest):

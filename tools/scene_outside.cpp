@@ -22,6 +22,7 @@
 #include "camera.h"
 #include "camera_geometry.h"
 #include "glut_include.h"
+#include "outside_view.h"
 #include "png_frame.h"
 #include "scene.h"
 #include "viewer.h"
@@ -31,31 +32,16 @@ namespace {
 
 constexpr char usageText[] = "usage: scene-outside orbits|box OUT\n";
 constexpr int pictureSide = 600;      // pixels
-constexpr GLfloat markerSize = 1.5f;  // world units from a marked point to its cross's ends
+constexpr double markerSize = 1.5;    // world units from a marked point to its cross's ends
 constexpr double labelDistance = 12;  // world units from the origin to an axis's name
-
-struct Colour {
-  GLfloat red, green, blue;
-};
 
 constexpr Colour xOrbitColour{0, 1, 1};
 constexpr Colour yOrbitColour{1, 1, 0};
 constexpr Colour zOrbitColour{1, 0, 1};
 constexpr Colour startColour{1, 1, 1};
 constexpr Colour firstTickColour{1, 0.5f, 0};
-constexpr Colour nearPlaneColour{1, 1, 1};
-constexpr Colour farPlaneColour{0.3f, 0.6f, 1};
-
-// Where the outside view looks from, and how much of the world it spans.
-struct Viewpoint {
-  Point eye;
-  double halfSide;  // world units from the picture's centre to its edge
-};
 
 constexpr Viewpoint orbitsView{{60, 45, 75}, 34};
-constexpr Viewpoint boxView{{-40, 120, 160}, 110};
-
-void setColour(const Colour& colour) { glColor3f(colour.red, colour.green, colour.blue); }
 
 void printLegend(const Colour& colour, const char* words)
 {
@@ -84,39 +70,14 @@ void printAxisLabels()
   }
 }
 
-void vertex(const Point& p)
-{
-  glVertex3f(static_cast<GLfloat>(p[0]), static_cast<GLfloat>(p[1]), static_cast<GLfloat>(p[2]));
-}
-
 void drawSceneFrom(const Viewpoint& view)
 {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-view.halfSide, view.halfSide, -view.halfSide, view.halfSide, 1, 1000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(view.eye[0], view.eye[1], view.eye[2], 0, 0, 0, 0, 1, 0);
+  lookFromOutside(view);
   drawAxes();
   drawObjects();
   printAxisLabels();
-}
-
-void markPoint(const Point& p, const Colour& colour)
-{
-  setColour(colour);
-  glBegin(GL_LINES);
-  for (int axis = 0; axis < 3; ++axis) {
-    Point from = p;
-    Point to = p;
-    from[static_cast<std::size_t>(axis)] -= markerSize;
-    to[static_cast<std::size_t>(axis)] += markerSize;
-    vertex(from);
-    vertex(to);
-  }
-  glEnd();
 }
 
 Point currentEye() { return {eyeX, eyeY, eyeZ}; }
@@ -133,57 +94,27 @@ void drawOrbits()
     glEnd();
   }
   initCamera();
-  markPoint(currentEye(), startColour);
+  markPoint(currentEye(), startColour, markerSize);
   idle();
-  markPoint(currentEye(), firstTickColour);
+  markPoint(currentEye(), firstTickColour, markerSize);
 }
 
 // The orthographic box of the viewer's projection, set by its own reshape,
 // around the eye the camera holds, read back from GL.
-void drawViewBox()
+void drawFirstTickViewBox()
 {
   initCamera();
   idle();
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   reshape(pictureSide, pictureSide);
-  GLdouble projection[16];
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  std::array<double, 16> projection{};
+  glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  // An orthographic matrix maps x to (2x - (r + l)) / (r - l), and depth
-  // likewise: its edges are where that reaches -1 and 1.
-  const double halfWidth = 1 / projection[0];
-  const double halfHeight = 1 / projection[5];
-  const double nearDistance = (projection[14] + 1) / projection[10];
-  const double farDistance = (projection[14] - 1) / projection[10];
-  const Point eye = currentEye();
-  const ViewFrame view = lookAtFrame(eye, {centerX, centerY, centerZ}, {upX, upY, upZ});
-  const auto corner = [&](double x, double y, double distance) {
-    Point p = eye;
-    for (std::size_t i = 0; i < 3; ++i)
-      p[i] +=
-          x * halfWidth * view.side[i] + y * halfHeight * view.up[i] + distance * view.forward[i];
-    return p;
-  };
-  const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (const auto& [distance, colour] :
-       {std::pair{nearDistance, nearPlaneColour}, {farDistance, farPlaneColour}}) {
-    setColour(colour);
-    glBegin(GL_LINE_LOOP);
-    for (const auto& c : corners)
-      vertex(corner(c[0], c[1], distance));
-    glEnd();
-  }
-  setColour(farPlaneColour);
-  glBegin(GL_LINES);
-  for (const auto& c : corners) {
-    vertex(corner(c[0], c[1], nearDistance));
-    vertex(corner(c[0], c[1], farDistance));
-  }
-  glEnd();
-  markPoint(eye, firstTickColour);
+  drawViewBox(viewBoxOf(projection));
+  markPoint(currentEye(), firstTickColour, markerSize);
 }
 
 }  // namespace
@@ -212,7 +143,7 @@ int main(int argc, char* argv[])
     printLegend(firstTickColour, "the eye after the first tick");
   } else {
     drawSceneFrom(boxView);
-    drawViewBox();
+    drawFirstTickViewBox();
     printLegend(nearPlaneColour, "the near plane, at the eye");
     printLegend(farPlaneColour, "the far plane and the box's sides");
     printLegend(firstTickColour, "the eye after the first tick");

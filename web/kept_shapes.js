@@ -13,34 +13,43 @@
 // colours, drawn in the same order.
 mergeInto(LibraryManager.library, {
   $keptShapes: {
-    program: null,
-    // A build for each of the last few frames' kinds: the lab draws two
-    // kinds in each frame, its view and the view from outside.
+    // What is kept for each context drawn in (the lab draws its view from
+    // outside in a second one), and for the current one: the program, its
+    // uniforms and the builds.
+    contexts: [],
+    state: null,
+    // A build for each of the last few frames' kinds: the lab's view from
+    // outside draws two kinds in each frame, its scene and the eye's marks.
     buildsKept: 2,
     // Floats a vertex: its position, its draw's colour, its draw's number.
     vertexFloats: 8,
   },
-  $makeKeptProgram__deps: ['$Browser', '$GL', '$keptShapes', '$watchKeptState'],
-  $makeKeptProgram__postset: 'Browser.moduleContextCreatedCallbacks.push(makeKeptProgram);',
+  $useKeptContext__deps: ['$Browser', '$GL', '$keptShapes', '$watchKeptState'],
+  $useKeptContext__postset: 'Browser.moduleContextCreatedCallbacks.push(useKeptContext);',
   // The program is the one the page made with the context, where it did
   // (web/kept_program.js, in the page's script); else it is made now.
-  $makeKeptProgram: function () {
+  $useKeptContext: function () {
     var kept = keptShapes;
-    if (!kept.watching) {
-      kept.watching = true;
+    kept.noted = kept.noted || {count: 0, kept: [], begun: [], modes: [], colours: new Float32Array(0),
+                                matrices: new Float32Array(0), projection: new Float32Array(16), projectionVersion: -1};
+    var state = kept.contexts.find(function (made) { return made.context === GLctx; });
+    if (!state) {
+      state = {context: GLctx, program: null};
+      kept.contexts.push(state);
       // A restored context has none of the lost one's objects.
-      Module['canvas'].addEventListener('webglcontextrestored', function () { kept.program = null; });
+      GLctx.canvas.addEventListener('webglcontextrestored', function () { state.program = null; });
       watchKeptState(GLctx);
     }
-    var made = Module['keptProgram'];
-    Module['keptProgram'] = null;
-    if (!made || made.context !== GLctx) made = keptShapesProgram(GLctx);
-    kept.program = made.program;
-    kept.modelViews = made.modelViews;
-    kept.projection = made.projection;
-    kept.builds = [];
-    kept.noted = {count: 0, kept: [], begun: [], modes: [], colours: new Float32Array(0),
-                  matrices: new Float32Array(0), projection: new Float32Array(16), projectionVersion: -1};
+    if (!state.program) {
+      var made = Module['keptProgram'];
+      Module['keptProgram'] = null;
+      if (!made || made.context !== GLctx) made = keptShapesProgram(GLctx);
+      state.program = made.program;
+      state.modelViews = made.modelViews;
+      state.projection = made.projection;
+      state.builds = [];
+    }
+    kept.state = state;
   },
   // Draws the noted draws before the context does anything that depends on
   // them, or on the state they were noted in. The context's own calls are
@@ -60,13 +69,13 @@ mergeInto(LibraryManager.library, {
       };
     });
   },
-  $noteKeptDraw__deps: ['$GLImmediateSetup', '$keptShapes', '$makeKeptProgram', '$drawNoted'],
+  $noteKeptDraw__deps: ['$GLImmediateSetup', '$keptShapes', '$useKeptContext', '$drawNoted'],
   // Notes a kept shape, or a begun one, to be drawn in the current matrices
   // and colour. The noted draws share one projection: a draw in another has
   // those before it drawn first.
   $noteKeptDraw: function (shape, begun, mode) {
     var kept = keptShapes;
-    if (!kept.program) makeKeptProgram();
+    if (!kept.state || kept.state.context !== GLctx || !kept.state.program) useKeptContext();
     var noted = kept.noted;
     if (noted.count && noted.projectionVersion !== GLImmediate.matrixVersion[1]) drawNoted();
     if (!noted.count) {
@@ -141,21 +150,21 @@ mergeInto(LibraryManager.library, {
   },
   $drawNoted__deps: ['$GL', '$GLImmediateSetup', '$keptShapes', '$isBuiltFor', '$buildFor'],
   $drawNoted: function () {
-    var kept = keptShapes, noted = kept.noted;
+    var kept = keptShapes, noted = kept.noted, state = kept.state;
     // The emulation binds its own program and buffer again when it finds
     // others than its own marked as the last it bound.
-    if (GLImmediate.fixedFunctionProgram !== kept.program) {
+    if (GLImmediate.fixedFunctionProgram !== state.program) {
       if (GLImmediate.lastRenderer) GLImmediate.lastRenderer.cleanup();
-      GLctx.useProgram(kept.program);
-      GLImmediate.fixedFunctionProgram = kept.program;
+      GLctx.useProgram(state.program);
+      GLImmediate.fixedFunctionProgram = state.program;
     }
-    var build = kept.builds.find(function (made) { return isBuiltFor(made, noted); });
+    var build = state.builds.find(function (made) { return isBuiltFor(made, noted); });
     if (!build) {
-      var buffer = kept.builds.length < kept.buildsKept ? GLctx.createBuffer() : kept.builds.pop().buffer;
+      var buffer = state.builds.length < kept.buildsKept ? GLctx.createBuffer() : state.builds.pop().buffer;
       build = buildFor(noted, buffer);
     }
-    if (kept.builds[0] !== build)
-      kept.builds = [build].concat(kept.builds.filter(function (made) { return made !== build; }));
+    if (state.builds[0] !== build)
+      state.builds = [build].concat(state.builds.filter(function (made) { return made !== build; }));
     if (GLImmediate.lastArrayBuffer !== build.buffer) {
       var stride = 4 * kept.vertexFloats;
       GLctx.bindBuffer(GLctx.ARRAY_BUFFER, build.buffer);
@@ -165,7 +174,7 @@ mergeInto(LibraryManager.library, {
       for (var attribute = 0; attribute < 3; attribute++) GLctx.enableVertexAttribArray(attribute);
       GLImmediate.lastArrayBuffer = build.buffer;
     }
-    GLctx.uniformMatrix4fv(kept.projection, false, noted.projection);
+    GLctx.uniformMatrix4fv(state.projection, false, noted.projection);
     // No longer noted once drawn, so that the context's draw, which these
     // call, does not draw them again.
     var count = noted.count, upload = -1;
@@ -174,7 +183,7 @@ mergeInto(LibraryManager.library, {
       if (run.upload !== upload) {
         upload = run.upload;
         var first = upload * KEPT_DRAWS_A_MATRIX_UPLOAD, last = Math.min(count, first + KEPT_DRAWS_A_MATRIX_UPLOAD);
-        GLctx.uniformMatrix4fv(kept.modelViews, false, noted.matrices.subarray(16 * first, 16 * last));
+        GLctx.uniformMatrix4fv(state.modelViews, false, noted.matrices.subarray(16 * first, 16 * last));
       }
       GLctx.drawArrays(run.mode, run.first, run.count);
     });

@@ -1,11 +1,14 @@
-"""Writes the page's shell with the licences of what the page is built from:
+"""Writes the page's shell with what a page built on it adds (PARTS: the
+learner's lab's title, words, style, panels and script, each put in at its
+marker; without PARTS, the viewer's page, each marker's own words kept and
+the rest left out), with the licences of what the page is built from:
 the project's own, and those of the parts of Emscripten that a page carries
 (its JavaScript runtime, and the C and C++ libraries compiled into the
 WebAssembly), as the copyright record of Debian's emscripten package gives
 them; and with the program the web layer draws with (web/kept_program.js),
 which the page's own script makes with its WebGL context.
 
-Usage: notices.py SHELL LICENSE EMSCRIPTEN-COPYRIGHT KEPT-PROGRAM OUT
+Usage: notices.py SHELL LICENSE EMSCRIPTEN-COPYRIGHT KEPT-PROGRAM OUT [PARTS]
 """
 
 import html
@@ -74,15 +77,50 @@ def notices(copyright_text):
     return "\n\n".join(chosen)
 
 
+# A part's marker in the shell: alone on its line, where the viewer's page
+# has nothing (@style@), or in a line, with the viewer's own words
+# (@title:Snapshot of my Scene@). A part of PARTS begins at a line
+# <!-- part: NAME --> and runs to the next.
+MARKER = re.compile(r"^@([a-z-]+)@\n|@([a-z-]+)(?::([^@\n]*))?@", re.M)
+PART = re.compile(r"^<!-- part: ([a-z-]+) -->\n", re.M)
+
+
+def parts_of(text):
+    pieces = PART.split(text)
+    return {name: body.rstrip("\n") for name, body in zip(pieces[1::2], pieces[2::2])}
+
+
+def with_parts(shell, parts):
+    used = set()
+
+    def fill(match):
+        line_name, name, own = match.groups()
+        name = line_name or name
+        used.add(name)
+        if name in parts:
+            return parts[name] + ("\n" if line_name else "")
+        return own or ""
+
+    page = MARKER.sub(fill, shell)
+    unknown = set(parts) - used
+    if unknown:
+        sys.exit("notices.py: the shell has no place for the parts " + ", ".join(sorted(unknown)))
+    return page
+
+
 def main():
     if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
         print(__doc__.strip())
         sys.exit(0)
-    if len(sys.argv) != 6:
+    if len(sys.argv) not in (6, 7):
         sys.exit(__doc__)
-    shell, licence, record, kept_program, out = sys.argv[1:]
+    shell, licence, record, kept_program, out = sys.argv[1:6]
+    parts = {}
+    if len(sys.argv) == 7:
+        with open(sys.argv[6], encoding="utf-8") as text:
+            parts = parts_of(text.read())
     with open(shell, encoding="utf-8") as text:
-        page = text.read()
+        page = with_parts(text.read(), parts)
     with open(licence, encoding="utf-8") as text:
         own = text.read().rstrip("\n")
     with open(record, encoding="utf-8") as text:
