@@ -1,8 +1,9 @@
-"""Audits the two web pages with Lighthouse in Debian's Chromium, as a phone
-(Lighthouse's default: a mid-range phone, its processor slowed four times,
-a slow network) and as a desktop, each page served on 127.0.0.1 by a server
-this script starts. Prints the four scores of each and every audit that
-counts towards a score and is not passed in full.
+"""Audits the viewer's two web pages and the learner's lab with Lighthouse
+in Debian's Chromium, as a phone (Lighthouse's default: a mid-range phone,
+its processor slowed four times, a slow network) and as a desktop, each
+page served on 127.0.0.1 by a server this script starts. Prints the four
+scores of each and every audit that counts towards a score and is not
+passed in full.
 
 Usage: page_audit.py [--cores LIST] BUILD-WEB-DIR NPM-DIR
 (NPM-DIR holds node_modules with Lighthouse, as bench/npm/package-lock.json
@@ -22,7 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import answers_help  # noqa: E402,F401
 from web_browser import PageServer, running_as_root  # noqa: E402
 
-PAGES = ("scene-viewer.html", "served/scene-viewer.html")
+PAGES = ("scene-viewer.html", "served/scene-viewer.html", "lab.html")
 FORMS = (("phone", []), ("desktop", ["--preset=desktop"]))
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 # WebGL on the processor, as the browser tests run it: there is no GPU.

@@ -28,8 +28,8 @@
 #   --write-docs  with --bench, also writes them, with the machine and the
 #            load average at the start, into docs/performance.md's block
 #            web-page-cost
-#   --audit  prints Lighthouse's four scores of both pages, as a phone and as
-#            a desktop, in Chromium
+#   --audit  prints Lighthouse's four scores of both pages and of the lab,
+#            as a phone and as a desktop, in Chromium
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
@@ -172,7 +172,7 @@ if $bench; then
   fi
 fi
 if $audit; then
-  step "Auditing both pages with Lighthouse in Chromium"
+  step "Auditing both pages and the lab with Lighthouse in Chromium"
   /usr/bin/python3 "$project_root/bench/page_audit.py" "$project_root/build-web" "$project_root/build-web/audit-npm" ||
     status=1
 fi
