@@ -9,12 +9,12 @@ set(lab_named ${CMAKE_CURRENT_BINARY_DIR}/lab-named.html)
 add_custom_command(OUTPUT ${lab_named}
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/row_names.py ${CMAKE_CURRENT_SOURCE_DIR}/lab.html
           ${how_it_works} ${lab_named}
-  DEPENDS row_names.py lab.html ${how_it_works})
+  DEPENDS row_names.py page_marker.py lab.html ${how_it_works})
 set(lab_coded ${CMAKE_CURRENT_BINARY_DIR}/lab-coded.html)
 add_custom_command(OUTPUT ${lab_coded}
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/switch_code.py ${lab_named} ${PROJECT_SOURCE_DIR}
           ${lab_coded}
-  DEPENDS switch_code.py ${lab_named} ${PROJECT_SOURCE_DIR}/src/scene.cpp ${PROJECT_SOURCE_DIR}/src/viewer.cpp)
+  DEPENDS switch_code.py page_marker.py ${lab_named} ${PROJECT_SOURCE_DIR}/src/scene.cpp ${PROJECT_SOURCE_DIR}/src/viewer.cpp)
 set(lab_shell ${CMAKE_CURRENT_BINARY_DIR}/lab.html)
 add_custom_command(OUTPUT ${lab_shell}
   COMMAND Python3::Interpreter ${web}/notices.py ${web}/shell.html

@@ -6,9 +6,10 @@ take the place of @ROW_NAMES@ in the lab's page, as a list in row order.
 Usage: row_names.py LAB-PAGE HOW-IT-WORKS OUT
 """
 
-import json
 import re
 import sys
+
+from page_marker import write_page
 
 # A cell ends at a bar that no backslash escapes.
 CELL_END = re.compile(r"(?<!\\)\|")
@@ -39,22 +40,10 @@ def row_names(page):
     sys.exit("row_names.py: the page has no table with the columns # and drawn")
 
 
-def main():
-    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
-        print(__doc__.strip())
-        sys.exit(0)
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    lab, how_it_works, out = sys.argv[1:]
-    with open(lab, encoding="utf-8") as text:
-        page = text.read()
+def names_of(how_it_works):
     with open(how_it_works, encoding="utf-8") as text:
-        names = row_names(text.read())
-    if "@ROW_NAMES@" not in page:
-        sys.exit("row_names.py: the lab's page has no @ROW_NAMES@")
-    with open(out, "w", encoding="utf-8") as text:
-        text.write(page.replace("@ROW_NAMES@", json.dumps(names)))
+        return row_names(text.read())
 
 
 if __name__ == "__main__":
-    main()
+    write_page(__doc__, "@ROW_NAMES@", names_of)

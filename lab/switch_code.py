@@ -12,10 +12,11 @@ put in by the page.
 Usage: switch_code.py LAB-PAGE SOURCE-DIR OUT
 """
 
-import json
 import os
 import re
 import sys
+
+from page_marker import write_page
 
 # The how-it-works page's sections that explain them, by their headings:
 # the page, one file that may be opened on its own, names them in words.
@@ -116,20 +117,5 @@ def switch_code(source_dir):
     return code
 
 
-def main():
-    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
-        print(__doc__.strip())
-        sys.exit(0)
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    lab, source_dir, out = sys.argv[1:]
-    with open(lab, encoding="utf-8") as text:
-        page = text.read()
-    if "@SWITCH_CODE@" not in page:
-        sys.exit("switch_code.py: the lab's page has no @SWITCH_CODE@")
-    with open(out, "w", encoding="utf-8") as text:
-        text.write(page.replace("@SWITCH_CODE@", json.dumps(switch_code(source_dir), indent=1)))
-
-
 if __name__ == "__main__":
-    main()
+    write_page(__doc__, "@SWITCH_CODE@", switch_code)
