@@ -171,6 +171,15 @@ class TestPixelHistory(LabTest):
         self.assertEqual(self.browser.run("const c = document.getElementById('canvas'); return [c.width, c.height]"),
                          [600, 600])
 
+    def test_a_pixel_outside_the_picture_is_refused_in_words(self):
+        # As a link with a desktop's pixel, opened where the picture is smaller.
+        self.browser.run("location.hash = arguments[0]", "window=200x200&pixel=300,100")
+        self.wait_for("document.getElementById('pixel-said').textContent.startsWith("
+                      "'Pixel 300, 100 lies outside this picture of 200 by 200 pixels')")
+        self.assertEqual(self.link(), "#window=200x200")
+        self.assertEqual(self.browser.run("return [document.getElementById('pixel-history').children.length,"
+                                          " document.getElementById('pixel-marker').hidden]"), [0, True])
+
     def test_each_switch_shows_the_code_it_changes_as_switched(self):
         self.set_address("pushpop=4&order=9:srt")
         code = self.browser.run("return Object.fromEntries(Array.from(document.querySelectorAll('.switch-code'),"
