@@ -271,6 +271,8 @@ class TestLabControls(LabTest):
         self.browser.run("window.saidTimes = 0; new MutationObserver(() => ++saidTimes)"
                          ".observe(document.getElementById('said'), {childList: true, characterData: true, subtree: true});"
                          " const run = document.getElementById('run'); if (!run.checked) run.click();")
+        self.wait_for("!document.getElementById('angle').textContent.startsWith('0 rad')",
+                      message="the camera's variables did not follow the running orbit")
         self.browser.next_frames(web_test.MOVING_FRAMES)
         self.assertEqual(self.browser.run("return saidTimes"), 0, "the camera's variables were spoken unasked")
         self.assertIsNone(self.browser.run("return document.getElementById('camera').closest('[aria-live], [role=status]')"))
