@@ -9,6 +9,7 @@
 
 #include "camera.h"
 #include "glut_include.h"
+#include "outside.h"
 #include "switches.h"
 #include "viewer.h"
 
@@ -23,7 +24,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int labSetSwitches(const char* fragment)
   return understood ? 0 : 1;
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void labRun(int running) { glutIdleFunc(running ? idle : nullptr); }
+extern "C" EMSCRIPTEN_KEEPALIVE void labRun(int running)
+{
+  glutIdleFunc(running ? idle : nullptr);
+  outsideAsTheOrbitRuns(running != 0);
+}
 
 // The viewer's own idle, once: one orbit step and a redisplay.
 extern "C" EMSCRIPTEN_KEEPALIVE void labTick() { idle(); }

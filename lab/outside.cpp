@@ -1,4 +1,4 @@
-// The lab's view from outside, drawn after each of the viewer's frames: the
+// The lab's view from outside, drawn after the viewer's frames: the
 // viewer's own axes and objects (through the lab's stand-ins, so hidden rows
 // are hidden here too) seen from far off, with the eye, its orbit's circle
 // traced by the viewer's own idle, and its view box, from the projection the
@@ -15,6 +15,7 @@
 #include "camera.h"
 #include "camera_geometry.h"
 #include "glut_include.h"
+#include "outside.h"
 #include "outside_view.h"
 #include "scene.h"
 #include "switches.h"
@@ -117,7 +118,37 @@ void drawOutside()
   drawInOutsideContext(0);
 }
 
+// As the orbit runs, the view from outside is drawn at every second frame,
+// where its eye moves a pixel or two: drawn at every frame, its canvas cost
+// the browser's software renderers half as much again as the viewer's whole
+// page. Stopped, it is drawn with each frame the viewer draws.
+bool orbitRuns = true;  // the viewer's main starts it
+bool outsideBehind = false;
+
+void drawOutsideNow()
+{
+  drawOutside();
+  outsideBehind = false;
+}
+
+void afterEachFrame()
+{
+  if (orbitRuns && !outsideBehind)
+    outsideBehind = true;
+  else
+    drawOutsideNow();
+}
+
 }  // namespace
 
-// From the page's start on, each frame has its view from outside.
-extern "C" EMSCRIPTEN_KEEPALIVE void labShowOutside() { afterFrame = drawOutside; }
+// From the page's start on, the frames have their view from outside.
+extern "C" EMSCRIPTEN_KEEPALIVE void labShowOutside() { afterFrame = afterEachFrame; }
+
+// Stopped after a frame that left it behind, the view from outside is drawn
+// at once.
+void outsideAsTheOrbitRuns(bool runs)
+{
+  orbitRuns = runs;
+  if (!runs && outsideBehind && afterFrame == afterEachFrame)
+    drawOutsideNow();
+}

@@ -110,6 +110,19 @@ class TestLabFrames(LabTest):
                 self.assertEqual(exactly_differing(self.own_frame(script), frame), 0)
 
 
+# Runs the orbit for that many of its frames, then stops it: the viewer's
+# frame, asked for first, is drawn in each animation frame before the
+# callback that counts it.
+RUN_FOR_FRAMES = """const [frames, done] = arguments;
+const run = document.getElementById('run');
+run.click();
+let left = frames;
+requestAnimationFrame(function count() {
+  if (--left > 0) { requestAnimationFrame(count); return; }
+  run.click();
+  done();
+});"""
+
 # The history listed for a pixel picked through the address, once read.
 HISTORY_READ = ("document.getElementById('pixel-said').textContent.startsWith(%r)")
 HISTORY = "return Array.from(document.querySelectorAll('#pixel-history li'), item => item.textContent)"
@@ -291,6 +304,21 @@ class TestLabControls(LabTest):
         self.assertTrue(seen["start"] != seen["moved out"], "the eye moved out and the view from outside did not")
         self.assertTrue(seen["moved out"] != seen["moved out, perspective"],
                         "the view box is the same for a perspective")
+
+    def test_stopped_after_any_frame_the_view_from_outside_shows_where_the_eye_is(self):
+        # As the orbit runs, the view from outside is drawn at every second
+        # frame; stopped after one frame and then after the next, the orbit
+        # stops once after a frame that left it behind.
+        self.show_script("--ticks 0")
+        outside = "return document.getElementById('outside').toDataURL()"
+        for stop in ("after some frames", "after one frame more"):
+            with self.subTest(stop=stop):
+                self.browser.run_async(RUN_FOR_FRAMES, 1 if stop == "after one frame more" else 5)
+                stopped = self.browser.run(outside)
+                # Switches set again: a frame drawn afresh, with the orbit stopped.
+                self.browser.run("Module.labSwitchChanged()")
+                self.browser.next_frames()
+                self.assertTrue(self.browser.run(outside) == stopped, "the view from outside was a tick behind")
 
 
 def main():

@@ -167,7 +167,8 @@ WATCH_PICTURES = """if (!window.pictures) {
     for (const name of context ? ['drawArrays', 'drawElements'] : []) {
       const draw = context.prototype[name];
       context.prototype[name] = function (...given) {
-        if (pictures.frames && pictures.time !== null) {
+        // The picture's draws: the lab draws its view from outside too.
+        if (pictures.frames && pictures.time !== null && this.canvas.id === 'canvas') {
           const frame = pictures.frame(pictures.time);
           if (frame.draws++ === 0) frame.drawnAt = Module._orbitAngle();
         }
