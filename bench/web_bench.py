@@ -1,6 +1,6 @@
-"""Measures the live web page in the engines given (chromium, firefox,
-webkit; see tests/web_browser.py; all three if none is given), in turns in
-the same browser with two floors: bench/scene-floor.html, which draws the
+"""Measures the live web page and the learner's lab in the engines given
+(chromium, firefox, webkit; see tests/web_browser.py; all three if none is
+given), in turns in the same browser with two floors: bench/scene-floor.html, which draws the
 triangles and lines of one of the viewer's frames from buffers made once
 with one minimal shader, the least any page can spend to draw this scene;
 and bench/bare-webgl.html, which only clears its canvas. Each once a frame,
@@ -11,7 +11,9 @@ Firefox's layout.css.devPixelsPerPx; WebKit's driver sets none).
 It counts on each page's own clock the pictures it shows a second (the
 frames in which it clears or draws), on the viewer the orbit's ticks from
 one picture to the next (from the angle at the picture's first draw), and
-the processor time of the whole browser, every process of it, a second.
+the processor time of the whole browser, every process of it, a second,
+and a picture against the viewer's; in Chromium, the main thread's time a
+frame too.
 With --slow-processor it also runs Chromium with its processor slowed four
 times, as Lighthouse's phone, and tells the pictures a second and the main
 thread's time a frame (Chromium's own TaskDuration and ScriptDuration).
@@ -29,6 +31,7 @@ import argparse
 import datetime
 import os
 import platform
+import re
 import shlex
 import sys
 
@@ -41,6 +44,7 @@ FLOORS = {"scene floor": os.path.join(BENCH_DIR, "scene-floor.html"),
           "bare WebGL": os.path.join(BENCH_DIR, "bare-webgl.html")}
 RATIOS = {"chromium": (1, 2), "firefox": (1, 2), "webkit": (1,)}
 TURNS = 2  # of each page, in turn
+RUNNING = ("viewer", "lab")  # the pages that run the viewer's program
 SLOWDOWN = 4  # Lighthouse's phone: the processor slowed four times
 ENGINE_NAMES = {"chromium": "Chromium", "firefox": "Firefox", "webkit": "WebKit"}
 
@@ -102,17 +106,37 @@ def process_tree(root):
     return tree
 
 
+def stat_seconds(path):
+    """(name, user and system seconds) of a process's or a thread's stat
+    file, or None once it is gone."""
+    try:
+        with open(path, encoding="utf-8") as stat:
+            text = stat.read()
+    except OSError:
+        return None
+    name, fields = text[text.index("(") + 1:text.rindex(")")], text.rsplit(")", 1)[1].split()
+    return name, (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def processor_seconds(root):
     """User and system time of ROOT's whole tree so far, in seconds."""
-    ticks = 0
+    stats = (stat_seconds("/proc/%d/stat" % process) for process in process_tree(root))
+    return sum(seconds for _, seconds in filter(None, stats))
+
+
+def thread_seconds(root):
+    """The same by the kind of thread: its name without its numbers (one
+    kind for all of SwiftShader's Thread<N>, or of llvmpipe-N)."""
+    kinds = {}
     for process in process_tree(root):
         try:
-            with open("/proc/%d/stat" % process, encoding="utf-8") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
+            threads = os.listdir("/proc/%d/task" % process)
         except OSError:
             continue
-        ticks += int(fields[11]) + int(fields[12])
-    return ticks / os.sysconf("SC_CLK_TCK")
+        for stat in filter(None, (stat_seconds("/proc/%d/task/%s/stat" % (process, thread)) for thread in threads)):
+            kind = re.sub(r"\d+", "", stat[0])
+            kinds[kind] = kinds.get(kind, 0) + stat[1]
+    return kinds
 
 
 def main_thread_seconds(browser):
@@ -134,22 +158,27 @@ def ticks_between(angles, step):
 
 
 def measure_turn(browser, name, url, seconds, slowed):
-    browser.open(url, running=name == "viewer")
+    browser.open(url, running=name in RUNNING)
     browser.run(WATCH_PICTURES)
     browser.next_frames()
     buffer = browser.run("return document.getElementById('canvas').width")
     if slowed:
         browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": SLOWDOWN})
         browser.next_frames()
+    timed = browser.name == "chromium"
+    if timed:
         main_before = main_thread_seconds(browser)
-    before = processor_seconds(browser.root_process())
+    before, threads_before = processor_seconds(browser.root_process()), thread_seconds(browser.root_process())
     frames, pictured, angles, step, elapsed = browser.run_async(COUNT_PICTURES, seconds)
+    threads = thread_seconds(browser.root_process())
     turn = {"buffer": buffer, "pictures": pictured / elapsed, "frames": frames / elapsed,
-            "ticks": ticks_between(angles, step), "cores": (processor_seconds(browser.root_process()) - before) / elapsed}
-    if slowed:
+            "ticks": ticks_between(angles, step), "cores": (processor_seconds(browser.root_process()) - before) / elapsed,
+            "threads": {kind: (threads[kind] - threads_before.get(kind, 0)) / elapsed for kind in threads}}
+    if timed:
         tasks, script = (after - was for after, was in zip(main_thread_seconds(browser), main_before))
         turn["task ms"] = 1000 * tasks / max(frames, 1)
         turn["script ms"] = 1000 * script / max(frames, 1)
+    if slowed:
         browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
     return turn
 
@@ -186,14 +215,35 @@ def against_floor(turns, floor, key, form="%.2f"):
     return " / ".join(form % (turn[key] / max(base[key], 1e-9)) for turn, base in zip(turns, floor))
 
 
+def per_picture_against_viewer(turns, viewer):
+    return " / ".join("%.2f" % ((turn["cores"] / max(turn["pictures"], 1e-9)) /
+                                max(base["cores"] / max(base["pictures"], 1e-9), 1e-9))
+                      for turn, base in zip(turns, viewer))
+
+
 def engine_table(engine, ratio, results):
     lines = []
-    floor = results["scene floor"]
+    floor, viewer = results["scene floor"], results["viewer"]
     for name, turns in results.items():
-        lines.append("| %s %g | %s | %d | %s | %s | %s | %s |" % (
+        lines.append("| %s %g | %s | %d | %s | %s | %s | %s | %s | %s |" % (
             ENGINE_NAMES[engine], ratio, name, turns[0]["buffer"], both(turns, "pictures", "%.0f"),
-            ticks_cell(turns) if name == "viewer" else "-", both(turns, "cores", "%.2f"),
-            against_floor(turns, floor, "cores") if name != "scene floor" else "1"))
+            ticks_cell(turns) if name in RUNNING else "-", both(turns, "cores", "%.2f"),
+            against_floor(turns, floor, "cores") if name != "scene floor" else "1",
+            per_picture_against_viewer(turns, viewer) if name != "viewer" else "1",
+            both(turns, "task ms", "%.2f") if "task ms" in turns[0] else "-"))
+    return lines
+
+
+def threads_table(engine, ratio, results, kinds=4):
+    """Where the viewer's and the lab's processor time went."""
+    lines = []
+    for name in RUNNING:
+        turns = results[name]
+        mean = {kind: sum(turn["threads"].get(kind, 0) for turn in turns) / len(turns) for kind in turns[0]["threads"]}
+        most = sorted(mean, key=mean.get, reverse=True)[:kinds]
+        lines.append("| %s %g | %s | %s |" % (ENGINE_NAMES[engine], ratio, name,
+                                             ", ".join("`%s` %.2f" % (kind.replace("|", "\\|"), mean[kind])
+                                                       for kind in most)))
     return lines
 
 
@@ -242,14 +292,17 @@ def main():
             parser.error("the engine is one of " + ", ".join(ENGINES))
     output = options.output or os.path.join(options.build_web, "web-bench.md")
     pages = {"viewer": "file://" + os.path.abspath(os.path.join(options.build_web, "test", "scene-viewer.html"))}
+    pages["lab"] = "file://" + os.path.abspath(os.path.join(options.build_web, "lab.html"))
     pages.update((name, "file://" + path) for name, path in FLOORS.items())
 
     started = datetime.datetime.now(datetime.timezone.utc)
     load_before = os.getloadavg()
     versions = {}
     report = ["| engine, ratio | page | buffer | pictures/s | ticks a picture, mean and most | processor, cores"
-              " | processor to the scene floor's |", "|---|---|---|---|---|---|---|"]
+              " | processor to the scene floor's | processor a picture to the viewer's | main thread ms a frame |",
+              "|---|---|---|---|---|---|---|---|---|"]
     print("\n".join(report))
+    where = ["", "| engine, ratio | page | the kinds of thread that took the most, cores, the turns' mean |", "|---|---|---|"]
     for engine in options.engines:
         for ratio in RATIOS[engine]:
             results, versions[engine] = measure(pages, engine, ratio, options.seconds)
@@ -257,6 +310,9 @@ def main():
             print("\n".join(lines))
             sys.stdout.flush()
             report += lines
+            where += threads_table(engine, ratio, results)
+    print("\n".join(where))
+    report += where
     if options.slow_processor:
         results, versions["chromium"] = measure(pages, "chromium", 1, options.seconds, slowed=True)
         lines = ["", "| Chromium, processor slowed %d times, ratio 1 | pictures/s | frames/s | main thread ms a frame"

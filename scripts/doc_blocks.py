@@ -57,9 +57,11 @@ KINDS = {
     "web-page-cost": Kind("scripts/web.sh", [
         r"Engines: .*\.",
         r"\| engine, ratio \| page \| buffer \| pictures/s \| ticks a picture, mean and most \| processor, cores "
-        r"\| processor to the scene floor's \|",
-        r"\|---\|---\|---\|---\|---\|---\|---\|",
+        r"\| processor to the scene floor's \| processor a picture to the viewer's \| main thread ms a frame \|",
+        r"\|---\|---\|---\|---\|---\|---\|---\|---\|---\|",
         r"\| Chromium 1 \| viewer \| .*\|",
+        r"\| Chromium 1 \| lab \| .*\|",
+        r"\| engine, ratio \| page \| the kinds of thread that took the most, cores, the turns' mean \|",
         r"\| Chromium, processor slowed \d+ times, ratio 1 \| pictures/s \| frames/s \| main thread ms a frame "
         r"\| of it script \| main thread to the scene floor's \|",
         r"\| viewer \| .*\|",
