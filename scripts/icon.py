@@ -131,6 +131,19 @@ def indexed_png(width, height, pixels):
             chunk(b"IDAT", zlib.compress(bytes(data), ZLIB_LEVEL)) + chunk(b"IEND", b""))
 
 
+def rgb_png(width, height, pixels):
+    """An 8-bit RGB PNG's bytes of rows of RGBA tuples, their alpha left
+    out: each row filtered by the pixel on its left (PNG's Sub), then zlib's
+    deflate at level 9; no chunk but IHDR, IDAT and IEND."""
+    data = bytearray()
+    for row in pixels:
+        channels = bytes(value for pixel in row for value in pixel[:3])
+        data += b"\1" + bytes((value - (channels[index - 3] if index >= 3 else 0)) & 0xFF
+                               for index, value in enumerate(channels))
+    return (PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(bytes(data), ZLIB_LEVEL)) + chunk(b"IEND", b""))
+
+
 def overlaps(source, target):
     """For each target pixel along one side, [(source pixel, length)] of the
     source pixels it covers, in units of 1/(source*target) of the side: each

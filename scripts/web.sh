@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Usage: scripts/web.sh [--test | --test-build] [--check] [--docs] [--bench [--write-docs]] [--audit]
+#                       [--pictures]
 # Builds the viewer as a web page with Debian's Emscripten, in build-web:
 # scene-viewer.html, one file that opens from file:// in any browser;
 # served/, the same page as .html, .js and .wasm for a web server; and
@@ -30,12 +31,15 @@
 #            web-page-cost
 #   --audit  prints Lighthouse's four scores of both pages and of the lab,
 #            as a phone and as a desktop, in Chromium
+#   --pictures  makes docs/lab-*.png, the lab as Chromium shows it on a
+#            phone held both ways, at 400 % zoom, and with its WebGL
+#            context lost and back (scripts/lab_pictures.py)
 set -u
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
 help_if_asked "$@"
 
-test=false check=false docs=false bench=false write_docs=false audit=false
+test=false check=false docs=false bench=false write_docs=false audit=false pictures=false
 cases=()
 for argument in "$@"; do
   case "$argument" in
@@ -46,7 +50,8 @@ for argument in "$@"; do
   --bench) bench=true ;;
   --write-docs) write_docs=true ;;
   --audit) audit=true ;;
-  *) die "Usage: $0 [--test | --test-build] [--check] [--docs] [--bench [--write-docs]] [--audit]" ;;
+  --pictures) pictures=true ;;
+  *) die "Usage: $0 [--test | --test-build] [--check] [--docs] [--bench [--write-docs]] [--audit] [--pictures]" ;;
   esac
 done
 
@@ -54,7 +59,7 @@ packages=(cmake make emscripten)
 # Debian's Selenium is for Debian's own Python, whatever else is on PATH.
 browser_packages=(chromium chromium-driver firefox-esr webkit2gtk-driver python3-selenium python3-websocket
   "${display_packages[@]}")
-if $test || $bench || $audit; then
+if $test || $bench || $audit || $pictures; then
   packages+=("${browser_packages[@]}")
 fi
 # Debian's Node.js comes without npm; others' with it.
@@ -175,5 +180,9 @@ if $audit; then
   step "Auditing both pages and the lab with Lighthouse in Chromium"
   /usr/bin/python3 "$project_root/bench/page_audit.py" "$project_root/build-web" "$project_root/build-web/audit-npm" ||
     status=1
+fi
+if $pictures; then
+  step "Making the lab's pictures in docs in Chromium"
+  /usr/bin/python3 "$project_root/scripts/lab_pictures.py" "$project_root/build-web" "$project_root/docs" || status=1
 fi
 exit $status
