@@ -1,5 +1,6 @@
 """The icon maker's own PNG and ICO writing, read back byte by byte: the
-transparent black, the palette at each bit depth, each PNG filter read, the
+transparent black, the palette at each bit depth, an RGB picture (the
+lab's pictures are written so), each PNG filter read, the
 icon's directory, its 256-pixel image as the picture's own bytes, and its
 small bitmaps with their masks, shrunk without darkening the edges.
 
@@ -89,6 +90,14 @@ class Png(unittest.TestCase):
                 self.assertEqual(icon.read_png(written)[2], pixels)
         with self.assertRaisesRegex(ValueError, "257 colours"):
             icon.indexed_png(257, 1, [[(n % 256, n // 256, 0, 255) for n in range(257)]])
+
+    def test_an_rgb_picture_round_trips_without_its_alpha(self):
+        # More colours than a palette holds, and bytes that wrap below zero
+        # when the left pixel is taken off.
+        pixels = [[(x % 256, 255 - x % 256, (x * 7 + y) % 256, 255 if x % 2 else 0) for x in range(300)] for y in range(3)]
+        written = icon.rgb_png(300, 3, pixels)
+        self.assertEqual([kind for kind, _ in icon.chunks(written)], [b"IHDR", b"IDAT", b"IEND"])
+        self.assertEqual(icon.read_png(written)[2], [[pixel[:3] + (255,) for pixel in row] for row in pixels])
 
     def test_black_becomes_transparent_and_nothing_else_changes(self):
         pixels = square(5, lambda x, y: [BLACK, RED, (1, 0, 0, 255), GREEN][(x + y) % 4])
