@@ -2,10 +2,11 @@
 the lab in headless Chromium: on a phone of 390 x 844 CSS pixels held
 upright and held sideways, at 400 % zoom of a 1280 x 650 window (scrolled
 to its switches), and in a desktop window of 1000 x 1300 with its WebGL
-context lost and once it is back. Each is taken with the orbit stopped at the same tick, after the
-same keys, so that a picture changes only where the page does, and
-written by icon.py's rules for an RGB picture, whatever the browser's own
-encoder writes.
+context lost and once it is back. Each is taken with the orbit stopped at
+the same tick, after the same keys, so that a picture changes only where
+the page does (and where the scroll bar's thumb is fading, at the edge of
+a phone's), and written by icon.py's rules for an RGB picture, whatever
+the browser's own encoder writes.
 
 Usage: lab_pictures.py BUILD-WEB-DIR DOCS-DIR
 """
@@ -16,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 import answers_help  # noqa: E402,F401
 from web_browser import open_browser  # noqa: E402
+from web_test import LAB_PLAY_TICKS, LAB_START_AGAIN, parse_script  # noqa: E402
 from icon import read_png, rgb_png  # noqa: E402
 
 # (file, CSS width, CSS height, device pixels to a CSS pixel, touch, the
@@ -27,26 +29,17 @@ SCREENS = [("lab-phone-upright.png", 390, 844, 2, True, None),
            # picture.
            ("lab-zoom-400.png", 320, 162, 4, False, "switches")]
 DESKTOP = (1000, 1300)
-# Where the pictures stop: the orbit turned about y by 40 ticks, then x.
-TICKS = 40
-KEYS = "x"
+# Where the pictures stop: the orbit turned about y by 20 ticks, then about
+# x by 20 more, as a frame script says it and the lab's tests play it.
+SCRIPT = "--keys 21:x --ticks 40"
 
-STOP_AT = """const [ticks, keys] = arguments;
-const run = document.getElementById('run');
-if (run.checked) run.click();
-document.getElementById('restart').click();
-for (let at = 0; at < ticks; ++at) {
-  if (at === ticks / 2)
-    for (const key of keys)
-      for (const type of ['keydown', 'keyup'])
-        document.body.dispatchEvent(new KeyboardEvent(type, {key: key, bubbles: true, cancelable: true}));
-  document.getElementById('tick').click();
-}"""
 LOST = "!document.getElementById('gpu-lost').hidden"
 
 
 def stopped(browser):
-    browser.run(STOP_AT, TICKS, KEYS)
+    keys_at, ticks, _ = parse_script(SCRIPT)
+    browser.run(LAB_START_AGAIN)
+    browser.run_async(LAB_PLAY_TICKS, keys_at, ticks, False)
     browser.next_frames(3)
 
 
