@@ -321,6 +321,38 @@ class TestLabControls(LabTest):
                 self.assertTrue(self.browser.run(outside) == stopped, "the view from outside was a tick behind")
 
 
+# Notes each WebGL context and program made once the viewer has started:
+# made then, each waits for the GPU's work on the pictures before it, and
+# holds the page up.
+NOTE_WEBGL_MADE_ONCE_STARTED = """window.madeOnceStarted = [];
+const started = () => window.Module && Module.calledRun;
+const contexts = new Set();
+const getContext = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+  const context = getContext.call(this, kind, ...rest);
+  if (context && kind.startsWith('webgl') && !contexts.has(context)) {
+    contexts.add(context);
+    if (started()) madeOnceStarted.push('a context of #' + this.id);
+  }
+  return context;
+};
+const linkProgram = WebGLRenderingContext.prototype.linkProgram;
+WebGLRenderingContext.prototype.linkProgram = function (program) {
+  if (started()) madeOnceStarted.push('a program for #' + this.canvas.id);
+  return linkProgram.call(this, program);
+};"""
+
+
+class TestLabStart(web_test.LabPage, web_test.PageTest):
+    def test_both_views_have_their_contexts_and_programs_before_the_viewer_starts(self):
+        if not self.browser.add_start_script(NOTE_WEBGL_MADE_ONCE_STARTED):
+            self.skipTest("this driver cannot run a script before the page's own")
+        self.browser.open(web_test.page_url(self.page))
+        self.wait_for(web_test.OUTSIDE_DRAWN, message="the view from outside did not draw")
+        self.browser.next_frames()
+        self.assertEqual(self.browser.run("return madeOnceStarted"), [])
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__.strip())

@@ -534,6 +534,13 @@ let at = 0;
 })();"""
 
 
+# The lab's view from outside has drawn: its canvas is no longer all black.
+OUTSIDE_DRAWN = ("(c => { const copy = document.createElement('canvas'); copy.width = c.width;"
+                 " copy.height = c.height; const drawn = copy.getContext('2d'); drawn.drawImage(c, 0, 0);"
+                 " return drawn.getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 !== 3 && v); })"
+                 "(document.getElementById('outside'))")
+
+
 class LabPage:
     """Puts a class of the viewer page's cases on the learner's lab, the
     same page with the lab's panels added. The lab has no test hook: it

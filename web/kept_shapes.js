@@ -27,7 +27,8 @@ mergeInto(LibraryManager.library, {
   $useKeptContext__deps: ['$Browser', '$GL', '$keptShapes', '$watchKeptState'],
   $useKeptContext__postset: 'Browser.moduleContextCreatedCallbacks.push(useKeptContext);',
   // The program is the one the page made with the context, where it did
-  // (web/kept_program.js, in the page's script); else it is made now.
+  // (web/kept_program.js, in the page's script), taken from the page's
+  // list of them; else it is made now.
   $useKeptContext: function () {
     var kept = keptShapes;
     kept.noted = kept.noted || {count: 0, kept: [], begun: [], modes: [], colours: new Float32Array(0),
@@ -41,9 +42,10 @@ mergeInto(LibraryManager.library, {
       watchKeptState(GLctx);
     }
     if (!state.program) {
-      var made = Module['keptProgram'];
-      Module['keptProgram'] = null;
-      if (!made || made.context !== GLctx) made = keptShapesProgram(GLctx);
+      var premade = Module['keptPrograms'] || [], at = premade.findIndex(function (made) {
+        return made.context === GLctx;
+      });
+      var made = at >= 0 ? premade.splice(at, 1)[0] : keptShapesProgram(GLctx);
       state.program = made.program;
       state.modelViews = made.modelViews;
       state.projection = made.projection;
