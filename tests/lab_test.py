@@ -336,11 +336,13 @@ HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
   }
   return context;
 };
-const linkProgram = WebGLRenderingContext.prototype.linkProgram;
-WebGLRenderingContext.prototype.linkProgram = function (program) {
-  if (started()) madeOnceStarted.push('a program for #' + this.canvas.id);
-  return linkProgram.call(this, program);
-};"""
+for (const kind of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+  const linkProgram = kind.prototype.linkProgram;
+  kind.prototype.linkProgram = function (program) {
+    if (started()) madeOnceStarted.push('a program for #' + this.canvas.id);
+    return linkProgram.call(this, program);
+  };
+}"""
 
 
 class TestLabStart(web_test.LabPage, web_test.PageTest):
@@ -351,6 +353,15 @@ class TestLabStart(web_test.LabPage, web_test.PageTest):
         self.wait_for(web_test.OUTSIDE_DRAWN, message="the view from outside did not draw")
         self.browser.next_frames()
         self.assertEqual(self.browser.run("return madeOnceStarted"), [])
+
+    def test_opened_stopped_at_a_pixel_the_view_from_outside_is_drawn(self):
+        # A link to a pixel's history opens the lab with its orbit stopped:
+        # the frames end after the first. Loaded anew, not only moved to
+        # another fragment.
+        self.browser.open("about:blank", running=False)
+        self.browser.open(web_test.page_url(self.page) + "#pixel=300,300")
+        self.wait_for("!document.getElementById('run').checked")
+        self.wait_for(web_test.OUTSIDE_DRAWN, message="the view from outside stayed black")
 
 
 def main():

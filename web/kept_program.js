@@ -1,9 +1,9 @@
 // The program the web layer draws its kept shapes with (web/kept_shapes.js),
-// carried in the page's own script: the page makes it with the page's WebGL
-// context, and the layer makes it again for a restored context. It is
-// linked and asked for its uniforms at once, which waits for all the GPU's
-// work before it: none, just after the context is made, where a moment
-// later it is the browser's first picture of the page.
+// carried in the page's own script: the page makes one with each WebGL
+// context it makes, and the layer makes it again for a restored context.
+// It is linked and asked for its uniforms at once, which waits for all the
+// GPU's work before it: none, just after the context is made, where a
+// moment later it is the browser's first picture of the page.
 var KEPT_DRAWS_A_MATRIX_UPLOAD = 31;  // 128 vectors, the least any WebGL gives, less the projection's 4, 4 a matrix
 function keptShapesProgram(context) {
   function shader(type, source) {
