@@ -110,6 +110,13 @@ def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
+def png(width, height, depth, colour_type, data, ancillary=b""):
+    """A PNG's bytes: its header, the ANCILLARY chunks given, its filtered
+    rows DATA deflated at level 9, and its end."""
+    return (PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)) +
+            ancillary + chunk(b"IDAT", zlib.compress(bytes(data), ZLIB_LEVEL)) + chunk(b"IEND", b""))
+
+
 def indexed_png(width, height, pixels):
     """An indexed PNG's bytes of rows of RGBA tuples."""
     palette = list(dict.fromkeys(pixel for row in pixels for pixel in row))
@@ -125,10 +132,8 @@ def indexed_png(width, height, pixels):
             packed[x // per_byte] |= index[pixel] << (8 - depth * (x % per_byte + 1))
         data += b"\0" + packed
     alphas = bytes(colour[3] for colour in palette).rstrip(b"\xff")
-    return (PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 3, 0, 0, 0)) +
-            chunk(b"PLTE", b"".join(bytes(colour[:3]) for colour in palette)) +
-            (chunk(b"tRNS", alphas) if alphas else b"") +
-            chunk(b"IDAT", zlib.compress(bytes(data), ZLIB_LEVEL)) + chunk(b"IEND", b""))
+    return png(width, height, depth, 3, data, chunk(b"PLTE", b"".join(bytes(colour[:3]) for colour in palette)) +
+               (chunk(b"tRNS", alphas) if alphas else b""))
 
 
 def rgb_png(width, height, pixels):
@@ -140,8 +145,7 @@ def rgb_png(width, height, pixels):
         channels = bytes(value for pixel in row for value in pixel[:3])
         data += b"\1" + bytes((value - (channels[index - 3] if index >= 3 else 0)) & 0xFF
                                for index, value in enumerate(channels))
-    return (PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(bytes(data), ZLIB_LEVEL)) + chunk(b"IEND", b""))
+    return png(width, height, 8, 2, data)
 
 
 def overlaps(source, target):
